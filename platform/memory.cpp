@@ -1,6 +1,7 @@
 #include "platform/memory.h"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,9 @@ std::string FarPtr::str() const {
 Memory::Memory() : bytes_(new uint8_t[kMemorySize]()) {}
 
 Memory::Memory(int shared_fd) {
+    struct stat st {};
+    if (fstat(shared_fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < off_t(kMemorySize))
+        throw MachineFault("the shared memory file is missing or smaller than 1 MiB");
     void* p = mmap(nullptr, kMemorySize, PROT_READ | PROT_WRITE, MAP_SHARED, shared_fd, 0);
     if (p == MAP_FAILED)
         throw MachineFault(std::string("cannot map the shared memory: ") + std::strerror(errno));

@@ -1,0 +1,96 @@
+#include "hosts/host_base.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "hosts/json.h"
+#include "hosts/png.h"
+#include "hosts/text_screen.h"
+
+namespace host {
+
+HostBase::HostBase(Program& program, plat::Machine& m, const HostOptions& opt)
+    : program_(program), m_(m), opt_(opt) {
+    if (opt_.frames >= 0) quit_at_ = uint64_t(opt_.frames);
+}
+
+void HostBase::load_script(std::vector<ScriptCommand> commands) {
+    script_ = std::move(commands);
+    next_ = 0;
+}
+
+void HostBase::on_print(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+void HostBase::script_fail(const ScriptCommand& c, const std::string& why) {
+    throw plat::HostAbort{2, "script:" + std::to_string(c.line) + ": " + why};
+}
+
+void HostBase::take_shot(const ScriptCommand& c) {
+    std::string err;
+    if (program_.text_mode()) {
+        std::ofstream f(c.text, std::ios::binary);
+        f << text_screen_utf8(m_);
+        if (!f) script_fail(c, "cannot write " + c.text);
+        return;
+    }
+    std::vector<uint32_t> px(plat::kScreenW * plat::kScreenH);
+    m_.vga().render(px.data());
+    if (!write_png_rgb(c.text, px.data(), plat::kScreenW, plat::kScreenH, &err)) script_fail(c, err);
+}
+
+void HostBase::write_dump(const ScriptCommand& c, uint64_t frame) {
+    JsonWriter w;
+    w.begin_object();
+    w.field("frame", int64_t(frame));
+    program_.dump_state(w);
+    w.end_object();
+    std::ofstream f(c.text, std::ios::binary);
+    f << w.str() << "\n";
+    if (!f) script_fail(c, "cannot write " + c.text);
+}
+
+void HostBase::write_map(const ScriptCommand& c) {
+    std::vector<uint8_t> map;
+    if (!program_.read_map(map)) script_fail(c, "this program has no playfield map");
+    std::ofstream f(c.text, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(map.data()), std::streamsize(map.size()));
+    if (!f) script_fail(c, "cannot write " + c.text);
+}
+
+void HostBase::run_script(uint64_t frame) {
+    while (next_ < script_.size() && script_[next_].frame <= frame) {
+        const ScriptCommand& c = script_[next_++];
+        switch (c.kind) {
+            case ScriptCommand::Kind::Press:
+            case ScriptCommand::Kind::Release: m_.queue_key_bytes(c.key); break;
+            case ScriptCommand::Kind::Ball: {
+                BallPut b{int(c.args[0]), int(c.args[1]), int(c.args[2]),
+                          int(c.args[3]), int(c.args[4]), int(c.args[5])};
+                if (!program_.put_ball(b)) script_fail(c, "this program has no balls");
+                break;
+            }
+            case ScriptCommand::Kind::Set:
+                if (!program_.set_variable(c.text, c.args[0])) script_fail(c, "unknown variable '" + c.text + "'");
+                break;
+            case ScriptCommand::Kind::Dump: write_dump(c, frame); break;
+            case ScriptCommand::Kind::Shot: take_shot(c); break;
+            case ScriptCommand::Kind::Map: write_map(c); break;
+            case ScriptCommand::Kind::Quit: m_.request_quit(); break;
+        }
+    }
+}
+
+void HostBase::on_retrace(plat::Machine& m, uint64_t frame) {
+    run_script(frame);
+    if (quit_at_ && frame >= quit_at_ && !m.quit_requested()) m.request_quit();
+    if (m.quit_requested()) {
+        if (!quit_requested_at_) quit_requested_at_ = frame;
+        if (frame - quit_requested_at_ > kExitGrace)
+            throw plat::HostAbort{2, "the program did not leave after the quit request"};
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,53 @@
+// The part every host shares: the test harness script, run limits and printing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hosts/program.h"
+#include "hosts/script.h"
+#include "platform/machine.h"
+
+namespace host {
+
+struct HostOptions {
+    bool headless = false;
+    std::string script_path;
+    int64_t frames = -1;        // request a quit at this frame (-1: host default)
+    int scale = 2;
+    bool fullscreen = false;
+    bool audio = true;
+    int memfd = -1;
+    bool have_tail = false;
+    std::string tail;
+};
+
+class HostBase : public plat::Host {
+public:
+    HostBase(Program& program, plat::Machine& m, const HostOptions& opt);
+
+    void load_script(std::vector<ScriptCommand> commands);
+    void on_retrace(plat::Machine& m, uint64_t frame) override;
+    void on_print(std::string_view text) override;
+
+    // Frames the program may take to leave after a quit request before the host stops it.
+    static constexpr uint64_t kExitGrace = 1800;
+
+protected:
+    void run_script(uint64_t frame);
+    void take_shot(const ScriptCommand& c);
+    void write_dump(const ScriptCommand& c, uint64_t frame);
+    void write_map(const ScriptCommand& c);
+    [[noreturn]] void script_fail(const ScriptCommand& c, const std::string& why);
+
+    Program& program_;
+    plat::Machine& m_;
+    HostOptions opt_;
+    std::vector<ScriptCommand> script_;
+    size_t next_ = 0;
+    uint64_t quit_at_ = 0;        // 0: never
+    uint64_t quit_requested_at_ = 0;
+};
+
+}  // namespace host

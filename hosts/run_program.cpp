@@ -1,0 +1,169 @@
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "hosts/host_base.h"
+#include "hosts/program.h"
+#include "hosts/terminal_host.h"
+#include "platform/audio.h"
+#include "platform/dos.h"
+
+#ifdef RZ_HAVE_SDL
+#include "hosts/sdl_host.h"
+#endif
+
+namespace host {
+
+namespace {
+
+void usage(const char* prog) {
+    std::fprintf(stderr,
+                 "usage: %s [--headless] [--script FILE] [--frames N] [--scale N] [--fullscreen]\n"
+                 "          [--no-audio] [--memfd N] [--tail TEXT | [--] WORD...]\n",
+                 prog);
+}
+
+bool parse_int(const char* s, int64_t& v) {
+    const char* end = s + std::strlen(s);
+    auto [p, ec] = std::from_chars(s, end, v);
+    return ec == std::errc() && p == end;
+}
+
+// Parses the host options; the rest of the command line is the DOS command tail.
+bool parse_options(int argc, char** argv, HostOptions& o) {
+    int i = 1;
+    std::vector<std::string> words;
+    for (; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](int64_t& v, int64_t lo, int64_t hi) {
+            if (i + 1 >= argc || !parse_int(argv[i + 1], v) || v < lo || v > hi) {
+                std::fprintf(stderr, "%s: %s needs a number from %lld to %lld\n", argv[0], a.c_str(),
+                             static_cast<long long>(lo), static_cast<long long>(hi));
+                return false;
+            }
+            ++i;
+            return true;
+        };
+        int64_t v = 0;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--no-audio") o.audio = false;
+        else if (a == "--script") {
+            if (i + 1 >= argc) { std::fprintf(stderr, "%s: --script needs a file\n", argv[0]); return false; }
+            o.script_path = argv[++i];
+        } else if (a == "--frames") {
+            if (!value(v, 1, int64_t(1) << 40)) return false;
+            o.frames = v;
+        } else if (a == "--scale") {
+            if (!value(v, 1, 8)) return false;
+            o.scale = int(v);
+        } else if (a == "--memfd") {
+            if (!value(v, 0, 1 << 20)) return false;
+            o.memfd = int(v);
+        } else if (a == "--tail") {
+            if (i + 1 >= argc) { std::fprintf(stderr, "%s: --tail needs a text\n", argv[0]); return false; }
+            o.have_tail = true;
+            o.tail = argv[++i];
+        } else if (a == "--help" || a == "-h") {
+            usage(argv[0]);
+            return false;
+        } else if (a == "--") {
+            for (++i; i < argc; ++i) words.emplace_back(argv[i]);
+            break;
+        } else {
+            // The first word that is not a host option starts the command tail.
+            for (; i < argc; ++i) words.emplace_back(argv[i]);
+            break;
+        }
+    }
+    if (!o.have_tail) {
+        // As DOS hands it over: the words after the program name, with the leading blank.
+        for (const auto& w : words) o.tail += " " + w;
+    }
+    return true;
+}
+
+}  // namespace
+
+int run_program(int argc, char** argv, Program& program) {
+    HostOptions opt;
+    if (!parse_options(argc, argv, opt)) return 2;
+    std::vector<ScriptCommand> script;
+    if (!opt.script_path.empty()) {
+        std::ifstream f(opt.script_path, std::ios::binary);
+        if (!f) {
+            std::fprintf(stderr, "%s: cannot read the script %s\n", argv[0], opt.script_path.c_str());
+            return 2;
+        }
+        std::stringstream ss;
+        ss << f.rdbuf();
+        try {
+            script = parse_script(ss.str(), opt.script_path);
+        } catch (const ScriptError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 2;
+        }
+    }
+    try {
+        std::unique_ptr<plat::Machine> m;
+        if (opt.memfd >= 0) {
+            m = std::make_unique<plat::Machine>(opt.memfd);
+            close(opt.memfd);
+        } else {
+            m = std::make_unique<plat::Machine>();
+        }
+        plat::Dos dos(*m);
+        dos.setup_psp(opt.tail);
+
+        std::unique_ptr<HostBase> h;
+        if (opt.headless) {
+            if (opt.frames < 0 && script.empty()) opt.frames = 600;
+            if (opt.frames < 0) {
+                bool has_quit = false;
+                for (const auto& c : script) has_quit |= c.kind == ScriptCommand::Kind::Quit;
+                if (!has_quit) opt.frames = int64_t(script.back().frame) + 1;
+            }
+            h = std::make_unique<HostBase>(program, *m, opt);
+        } else if (program.text_mode()) {
+            h = std::make_unique<TerminalHost>(program, *m, opt);
+        } else {
+#ifdef RZ_HAVE_SDL
+            auto sdl = std::make_unique<SdlHost>(program, *m, opt);
+            std::string err;
+            if (!sdl->open(err)) {
+                std::fprintf(stderr, "%s: %s (use --headless to run without a window)\n", argv[0], err.c_str());
+                return 1;
+            }
+            h = std::move(sdl);
+#else
+            std::fprintf(stderr, "%s: built without a window host; use --headless\n", argv[0]);
+            return 1;
+#endif
+        }
+        h->load_script(std::move(script));
+        m->set_host(h.get());
+        int code = 0;
+        try {
+            program.run(*m, dos);
+            code = 0;
+        } catch (const plat::DosExit& e) {
+            code = e.code;
+        }
+        m->audio().set_sink(nullptr);
+        m->set_host(nullptr);
+        return code;
+    } catch (const plat::HostAbort& e) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], e.reason.c_str());
+        return e.code ? e.code : 2;
+    } catch (const plat::MachineFault& e) {
+        std::fprintf(stderr, "%s: machine fault: %s\n", argv[0], e.what());
+        return 3;
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,32 @@
+// The terminal host: shows 80x25 text memory in the terminal (colour cells, code page 437 as
+// Unicode) and turns terminal keys into keyboard scan codes.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+
+#include "hosts/host_base.h"
+
+namespace host {
+
+class TerminalHost : public HostBase {
+public:
+    TerminalHost(Program& program, plat::Machine& m, const HostOptions& opt);
+    ~TerminalHost() override;
+    void on_retrace(plat::Machine& m, uint64_t frame) override;
+
+    // Scan code bytes for the terminal input in `in` (consumed from the front); returns
+    // false when `in` holds no complete key yet.
+    static bool decode_key(std::string& in, plat::KeyBytes& make, plat::KeyBytes& brk);
+
+private:
+    void pace(uint64_t frame);
+    bool raw_ = false;
+    termios saved_{};
+    std::string last_screen_;
+    std::string input_;
+    int64_t start_ns_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "hosts/json.h"
+#include "hosts/script.h"
+#include "hosts/text_screen.h"
+
+using host::ScriptCommand;
+
+TEST(Script, ParsesEveryCommandAndSortsByFrame) {
+    const auto cmds = host::parse_script(
+        "# a comment\n"
+        "at 10 tap space\n"
+        "at 5 ball 1 100 200 -40 0\n"
+        "at 5 set gravity 4   # trailing comment\n"
+        "\n"
+        "at 11 dump out.json\n"
+        "at 12 shot out.png\n"
+        "at 12 map out.map\n"
+        "at 20 quit\n");
+    ASSERT_EQ(cmds.size(), 8u);
+    EXPECT_EQ(cmds[0].kind, ScriptCommand::Kind::Ball);
+    EXPECT_EQ(cmds[0].args[3], -40);
+    EXPECT_EQ(cmds[1].kind, ScriptCommand::Kind::Set);
+    EXPECT_EQ(cmds[2].kind, ScriptCommand::Kind::Press);
+    EXPECT_EQ(cmds[2].frame, 10u);
+    EXPECT_EQ(cmds[3].kind, ScriptCommand::Kind::Release);  // the tap's release, a frame later
+    EXPECT_EQ(cmds[3].frame, 11u);
+    EXPECT_EQ(cmds[3].key.b[0], 0xB9);
+    EXPECT_EQ(cmds[4].kind, ScriptCommand::Kind::Dump);
+    EXPECT_EQ(cmds[7].kind, ScriptCommand::Kind::Quit);
+}
+
+TEST(Script, ErrorsNameTheLine) {
+    struct Case { const char* text; const char* where; };
+    for (Case c : {Case{"at 1 press nokey\n", "s:1:"}, Case{"\n\nat x quit\n", "s:3:"},
+                   Case{"at 1 ball 7 0 0 0 0\n", "s:1:"}, Case{"at 1 quit now\n", "s:1:"},
+                   Case{"at 1 jump\n", "s:1:"}, Case{"press space\n", "s:1:"},
+                   Case{"at 2 set gravity\n", "s:1:"}}) {
+        try {
+            host::parse_script(c.text, "s");
+            ADD_FAILURE() << c.text;
+        } catch (const host::ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.where, 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST(Json, WritesNestedValuesWithEscapes) {
+    host::JsonWriter w;
+    w.begin_object();
+    w.field("text", "SAY \"HI\"\n");
+    w.key("list");
+    w.begin_array();
+    w.value(int64_t(-1));
+    w.value(true);
+    w.end_array();
+    w.field("n", 3);
+    w.end_object();
+    EXPECT_EQ(w.str(), "{\"text\":\"SAY \\\"HI\\\"\\n\",\"list\":[-1,true],\"n\":3}");
+}
+
+TEST(TextScreen, CodePage437IsShownAsUnicode) {
+    EXPECT_EQ(host::cp437_to_unicode('A'), U'A');
+    EXPECT_EQ(host::cp437_to_unicode(0xDB), U'\u2588');
+    EXPECT_EQ(host::cp437_to_unicode(0xC9), U'\u2554');
+    EXPECT_EQ(host::cp437_to_unicode(0xFF), U'\u00A0');
+    EXPECT_EQ(host::cp437_to_unicode(0x01), U'\u263A');
+    std::string s;
+    host::append_utf8(s, U'\u2554');
+    EXPECT_EQ(s, "\xE2\x95\x94");
+}
