@@ -1,0 +1,114 @@
+// Runs the probe program headless with scripts and looks at what it wrote.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int code;
+    std::string out;
+};
+
+RunResult run(const std::string& args) {
+    const std::string cmd = std::string(PROBE_PATH) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[256];
+    while (p && fgets(buf, sizeof buf, p)) out += buf;
+    const int status = p ? pclose(p) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+fs::path temp_dir() {
+    fs::path d = fs::temp_directory_path() / ("hosts_test_" + std::to_string(getpid()));
+    fs::create_directories(d);
+    return d;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+TEST(HeadlessHost, ScriptWritesShotDumpAndMapAndQuits) {
+    const fs::path d = temp_dir();
+    {
+        std::ofstream s(d / "run.txt");
+        s << "at 3 press esc\n"      // the probe leaves on Esc...
+             "at 1 set gravity 7\n"
+             "at 2 dump " << (d / "state.json").string() << "\n"
+             "at 2 shot " << (d / "shot.png").string() << "\n"
+             "at 2 map " << (d / "map.bin").string() << "\n";
+    }
+    const RunResult r = run("--headless --script " + (d / "run.txt").string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    const std::string json = slurp(d / "state.json");
+    EXPECT_NE(json.find("\"frame\":2"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"gravity\":7"), std::string::npos) << json;
+    EXPECT_EQ(fs::file_size(d / "map.bin"), 128000u);
+
+    // The PNG is 320x240 and shows the bars through the palette.
+    FILE* f = std::fopen((d / "shot.png").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_stdio(&img, f));
+    EXPECT_EQ(img.width, 320u);
+    EXPECT_EQ(img.height, 240u);
+    img.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
+    ASSERT_TRUE(png_image_finish_read(&img, nullptr, px.data(), 0, nullptr));
+    std::fclose(f);
+    // Column 100 has colour 50: DAC (50, 36, 13) widened to 8 bits.
+    const size_t at = (size_t(10) * 320 + 100) * 3;
+    EXPECT_EQ(px[at], (50 << 2) | (50 >> 4));
+    EXPECT_EQ(px[at + 1], (36 << 2) | (36 >> 4));
+    EXPECT_EQ(px[at + 2], (13 << 2) | (13 >> 4));
+    fs::remove_all(d);
+}
+
+TEST(HeadlessHost, ScriptErrorsStopTheRunAndNameTheLine) {
+    const fs::path d = temp_dir();
+    struct Case { const char* script; const char* message; };
+    for (Case c : {Case{"at 1 quit\nat 2 bogus\n", ":2: unknown command"},
+                   Case{"at 1 set nothing 3\n", ":1: unknown variable"},
+                   Case{"at 1 ball 0 10 10 0 0\n", ":1: this program has no balls"}}) {
+        {
+            std::ofstream s(d / "bad.txt");
+            s << c.script;
+        }
+        const RunResult r = run("--headless --script " + (d / "bad.txt").string());
+        EXPECT_NE(r.code, 0) << c.script;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+    fs::remove_all(d);
+}
+
+TEST(HeadlessHost, QuitRequestAndFrameLimitEndTheRun) {
+    const fs::path d = temp_dir();
+    {
+        std::ofstream s(d / "q.txt");
+        s << "at 5 quit\n";
+    }
+    EXPECT_EQ(run("--headless --script " + (d / "q.txt").string()).code, 0);
+    EXPECT_EQ(run("--headless --frames 30").code, 0);
+    const RunResult refused = run("--headless refuse");
+    EXPECT_EQ(refused.code, 0);
+    EXPECT_NE(refused.out.find("refused"), std::string::npos);
+    EXPECT_NE(run("--headless --frames").code, 0);      // bad host option
+    EXPECT_NE(run("--headless --memfd 0").code, 0);     // not shared memory: a clear error
+    fs::remove_all(d);
+}
