@@ -1,0 +1,15 @@
+// Flippers: the collision lines in the map and the frames in the pages.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+struct Game;
+
+// Advances both flippers one position and redraws their lines in the map.
+void move_flippers(Game& g);
+// Shows flipper frame `frame` (0-3 left, 4-7 right) in the page being drawn.
+void draw_flippers(Game& g, uint16_t frame);
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/game.h"
+
+namespace engine {
+
+Game::Game(plat::Machine& machine, plat::Dos& dos_services, const TableDef& def)
+    : m(machine), dos(dos_services), table(def) {
+    rules = def.make_rules ? def.make_rules() : std::make_unique<TableRules>();
+    TuningParams = def.tuning;
+    if (first_series()) {
+        split_line = 441;
+        camera_limit = 298;
+    }
+    register_variables();
+    rules->register_variables(*this, vars);
+}
+
+void Game::register_variables() {
+    VarRegistry& v = vars;
+    // command line and start-up
+    v.add("player_count", player_count);
+    v.add("demo_mode", demo_mode);
+    v.add("balls_per_game", balls_per_game);
+    v.add("sound_effects_on", sound_effects_on);
+    v.add("music_on", music_on);
+    v.add("no_timer", no_timer);
+    v.add("fourth_option_flag", fourth_option_flag);
+    v.add("driver_present", driver_present);
+    v.add("saved_video_mode", saved_video_mode);
+    v.add("map_segment", map_segment);
+    v.add("intro_frame", intro_frame);
+    // frame timing and keys
+    v.add("frame_flag", frame_flag);
+    v.add("menu_timing", menu_timing);
+    v.add("physics_ticks_left", physics_ticks_left);
+    v.add("left_flipper", KeyState.left_flipper);
+    v.add("right_flipper", KeyState.right_flipper);
+    v.add("left_nudge", KeyState.left_nudge);
+    v.add("right_nudge", KeyState.right_nudge);
+    v.add("left_arrow", KeyState.left_arrow);
+    v.add("right_arrow", KeyState.right_arrow);
+    v.add("up_arrow", KeyState.up_arrow);
+    v.add("down_arrow", KeyState.down_arrow);
+    v.add("space", KeyState.space);
+    v.add("ctrl", KeyState.ctrl);
+    v.add("last_scan_code", last_scan_code);
+    // display
+    v.add("scroll_offset", VideoData.scroll_offset);
+    v.add("shown_page", VideoData.shown_page);
+    v.add("draw_page", VideoData.draw_page);
+    v.add("fade_limit", fade_limit);
+    v.add("raster_marker_on", raster_marker_on);
+    // messages
+    v.add("dmd_effect", dmd_effect);
+    v.add("dmd_frame", dmd_frame);
+    v.add("dmd_dot_colour", dmd_dot_colour);
+    // sound
+    v.add("sound_request", sound_request);
+    v.add("sound_gap", sound_gap);
+    v.add("sound_now", sound_now);
+    v.add("sample_rate", sample_rate);
+    // physics and flippers
+    v.add_array("TuningParams", TuningParams);
+    v.add("gravity", TuningParams[9]);
+    v.add_array("flipper_angle", flipper_angle);
+    v.add_array("flipper_rising", flipper_rising);
+    // main loop
+    v.add("key_debounce", key_debounce);
+    v.add("camera_row", camera_row);
+    v.add("camera_limit", camera_limit);
+    v.add("tracking_shift", tracking_shift);
+    v.add("look_offset", look_offset);
+    v.add("serve_countdown", serve_countdown);
+    v.add("plunger_pull", plunger_pull);
+    v.add("tilted", tilted);
+    v.add("tilt_meter", tilt_meter);
+    v.add("nudge_timer", nudge_timer);
+    v.add("ball_push_off", ball_push_off);
+    v.add("strip_shown", strip_shown);
+    v.add("strip_hidden_by_player", strip_hidden_by_player);
+    v.add("strip_slide", strip_slide);
+    v.add("split_line", split_line);
+    // players and modes
+    v.add("current_player", current_player);
+    v.add("ball_number", ball_number);
+    v.add("game_over", game_over);
+    v.add("extra_ball", extra_ball);
+    v.add("timed_mode", timed_mode);
+    v.add("mode_seconds", mode_seconds);
+    v.add("mode_tick", mode_tick);
+}
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+// The whole state of one table program: every engine and display variable, one instance
+// per program (tests may make several). Routines of the engine and the display are free
+// functions that take the Game they work on.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/table_def.h"
+#include "engine/variables.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+
+namespace engine {
+
+// The game keys' pressed bytes, written only by key_interrupt.
+struct KeyStateBlock {
+    uint8_t left_flipper = 0, right_flipper = 0, left_nudge = 0, right_nudge = 0;
+    uint8_t left_arrow = 0, right_arrow = 0, up_arrow = 0, down_arrow = 0;
+    uint8_t space = 0, ctrl = 0;
+};
+
+// Five balls as parallel arrays.
+struct BallSlotBlock {
+    static constexpr int kSlots = 5;
+    int16_t vx[kSlots] = {}, vy[kSlots] = {};
+    int16_t x_fraction[kSlots] = {}, y_fraction[kSlots] = {};
+    uint16_t active[kSlots] = {};
+    int16_t x[kSlots] = {}, y[kSlots] = {};
+    uint16_t level[kSlots] = {};
+    uint16_t element_cooldown[kSlots] = {};
+};
+
+// The current player's block: an unused byte, the score (low word first), the LampList
+// (order counter, one state per lamp, FFh), then the table's rule bytes.
+struct PlayerStateBlock {
+    static constexpr size_t kMaxSize = 256;
+    static constexpr size_t kScore = 1;
+    static constexpr size_t kLampList = 5;
+    std::array<uint8_t, kMaxSize> bytes{};
+
+    uint32_t score() const {
+        return uint32_t(bytes[kScore]) | uint32_t(bytes[kScore + 1]) << 8 |
+               uint32_t(bytes[kScore + 2]) << 16 | uint32_t(bytes[kScore + 3]) << 24;
+    }
+    void set_score(uint32_t v) {
+        for (size_t i = 0; i < 4; ++i) bytes[kScore + i] = uint8_t(v >> (8 * i));
+    }
+    uint8_t* lamp_list() { return &bytes[kLampList]; }
+    const uint8_t* lamp_list() const { return &bytes[kLampList]; }
+};
+
+// The display's own data block.
+struct VideoDataBlock {
+    std::array<uint16_t, 10> CrtcTable = {0x0D06, 0x3E07, 0x4109, 0xEA10, 0xAC11,
+                                          0xDF12, 0x0014, 0xE715, 0x0616, 0xE317};
+    uint16_t scroll_offset = 0;
+    uint16_t shown_page = 0;
+    uint16_t draw_page = 0;
+    std::array<uint16_t, 480> RowOffsets{};
+    std::array<uint8_t, 256> BitReverse{};
+};
+
+// The exit request that ends the game without the prompt.
+constexpr uint16_t kExitNoPrompt = 0x3039;
+
+struct Game {
+    Game(plat::Machine& machine, plat::Dos& dos_services, const TableDef& def);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    plat::Machine& m;
+    plat::Dos& dos;
+    const TableDef& table;
+    std::unique_ptr<TableRules> rules;
+    VarRegistry vars;
+
+    bool first_series() const { return table.series == Series::First; }
+
+    // ---- command line and start-up ----
+    uint8_t player_count = 1;
+    uint8_t demo_mode = 0;
+    uint8_t balls_per_game = 3;
+    uint8_t sound_effects_on = 0;
+    uint8_t music_on = 0;
+    uint8_t no_timer = 0;
+    uint8_t fourth_option_flag = 0;
+    uint8_t driver_present = 0;
+    plat::FarPtr driver_entry;
+    plat::FarPtr sample_bank;
+    uint8_t sample_bank_valid = 0;  // its eight characters were all valid
+    uint8_t saved_video_mode = 0;
+    plat::FarPtr old_timer_vector;
+    plat::FarPtr old_keyboard_vector;
+    uint16_t map_segment = 0;        // upper half of the playfield map
+    uint16_t map_segment_lower = 0;  // lower half, 0FA0h paragraphs later
+    uint16_t intro_frame = 0;
+    uint16_t picture_segment = 0;    // where the program keeps its playfield picture
+    bool timer_hooked = false;
+    bool keyboard_hooked = false;
+    bool exiting = false;            // the exit path has begun
+
+    // ---- frame timing and keys ----
+    uint8_t frame_flag = 0;
+    uint8_t menu_timing = 0;
+    uint8_t physics_ticks_left = 0;
+    KeyStateBlock KeyState;
+    uint8_t last_scan_code = 0x8C;
+    plat::FarPtr timer_interrupt_address;
+    plat::FarPtr key_interrupt_address;
+
+    // ---- display ----
+    VideoDataBlock VideoData;
+    std::array<uint8_t, 768> table_palette{};
+    std::array<uint8_t, 768> current_palette{};
+    uint8_t fade_limit = 0;
+    uint8_t raster_marker_on = 0;
+
+    // ---- messages (dot text) ----
+    std::string message_text;   // text of the current message
+    uint16_t message_start = 0;
+    uint8_t message_font = 0;
+    uint8_t dmd_effect = 0;
+    uint16_t dmd_frame = 0;
+    uint8_t dmd_dot_colour = 0xFF;
+
+    // ---- sound ----
+    uint16_t sound_request = 0xFFFF;
+    uint16_t sound_gap = 0;
+    uint16_t sound_now = 0;
+    uint16_t sample_rate = 11000;
+    std::vector<int> sounds_played;  // sample numbers, in order (for the harness)
+    plat::FarPtr thunk_entry;        // the driver entry as the call thunk keeps it
+
+    // ---- balls, physics, flippers ----
+    BallSlotBlock BallSlot;
+    std::array<uint16_t, 10> TuningParams{};
+    uint16_t& gravity() { return TuningParams[9]; }
+    uint16_t flipper_angle[2] = {9, 9};
+    uint8_t flipper_rising[2] = {0, 0};
+
+    // ---- main loop ----
+    uint8_t key_debounce = 20;
+    uint16_t camera_row = 0;
+    uint16_t camera_limit = 303;
+    uint16_t tracking_shift = 2;
+    uint16_t look_offset = 0;
+    uint8_t serve_countdown = 0;
+    uint16_t plunger_pull = 0;
+    uint8_t tilted = 0;
+    uint8_t tilt_meter = 0;
+    uint8_t nudge_timer = 0;
+    uint8_t ball_push_off = 1;
+    uint8_t strip_shown = 1;
+    uint8_t strip_hidden_by_player = 0;
+    uint8_t strip_slide = 0;
+    uint16_t split_line = 421;
+
+    // ---- players, balls of the game, modes ----
+    PlayerStateBlock PlayerState;
+    std::array<PlayerStateBlock, 4> PlayerSaveAreas;
+    std::vector<uint8_t> attract_lamps{0, 0xFF};  // the intro's LampList
+    uint8_t current_player = 1;
+    uint8_t ball_number = 1;
+    uint8_t game_over = 0;
+    uint8_t extra_ball = 0;
+    uint8_t timed_mode = 0;
+    uint16_t mode_seconds = 0;
+    int16_t mode_tick = 0;
+
+private:
+    void register_variables();
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// A table program as its host runs it: the engine with one table's definition.
+#pragma once
+
+#include <memory>
+
+#include "engine/game.h"
+#include "hosts/program.h"
+
+namespace engine {
+
+class TableProgram : public host::Program {
+public:
+    explicit TableProgram(const TableDef& def) : def_(def) {}
+
+    std::string name() const override { return def_.name; }
+    void run(plat::Machine& m, plat::Dos& dos) override;
+    void dump_state(host::JsonWriter& w) override;
+    bool set_variable(std::string_view name, int64_t value) override;
+    bool put_ball(const host::BallPut& b) override;
+    bool read_map(std::vector<uint8_t>& out) override;
+
+    // The state of the current run (null before run).
+    Game* game() { return game_.get(); }
+
+private:
+    const TableDef& def_;
+    std::unique_ptr<Game> game_;
+};
+
+// Writes the harness fields of a game's state.
+void dump_game(Game& g, host::JsonWriter& w);
+
+}  // namespace engine

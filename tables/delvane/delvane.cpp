@@ -1,0 +1,21 @@
+#include "tables/delvane/delvane.h"
+
+namespace tables::delvane {
+
+const engine::TableDef& definition() {
+    static const engine::TableDef def = [] {
+        engine::TableDef d = engine::second_series_table("delvane", "DELVANE");
+        d.tuning = {17, 17, 7, 4, 6, 2, 4, 3, 3, 4};
+        d.player_state_size = 143;
+        d.lamp_count = 74;
+        d.strip_first_row_colour = 0x2F;
+        d.strip_colour = 0x2F;
+        d.start_prompt_colour = 0x4B;
+        d.serve_x = 290;
+        d.serve_y = 354;
+        return d;
+    }();
+    return def;
+}
+
+}  // namespace tables::delvane

@@ -1,0 +1,10 @@
+// DELVANE: the table's definition for the engine.
+#pragma once
+
+#include "engine/table_def.h"
+
+namespace tables::delvane {
+
+const engine::TableDef& definition();
+
+}  // namespace tables::delvane

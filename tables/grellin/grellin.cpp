@@ -1,0 +1,20 @@
+#include "tables/grellin/grellin.h"
+
+namespace tables::grellin {
+
+const engine::TableDef& definition() {
+    static const engine::TableDef def = [] {
+        engine::TableDef d = engine::first_series_table("grellin", "GRELLIN");
+        d.tuning = {17, 17, 5, 4, 5, 2, 4, 3, 3, 4};
+        d.player_state_size = 116;
+        d.option_bits = 3;
+        d.blank_decor_colours = false;
+        d.dim_palette = true;
+        d.fade_in_passes = 15;
+        d.wait_frame_animates_late = true;
+        return d;
+    }();
+    return def;
+}
+
+}  // namespace tables::grellin

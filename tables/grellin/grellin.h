@@ -1,0 +1,10 @@
+// GRELLIN: the table's definition for the engine.
+#pragma once
+
+#include "engine/table_def.h"
+
+namespace tables::grellin {
+
+const engine::TableDef& definition();
+
+}  // namespace tables::grellin

@@ -1,0 +1,10 @@
+// HESKETT: the table's definition for the engine.
+#pragma once
+
+#include "engine/table_def.h"
+
+namespace tables::heskett {
+
+const engine::TableDef& definition();
+
+}  // namespace tables::heskett

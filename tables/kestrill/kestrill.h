@@ -1,0 +1,10 @@
+// KESTRILL: the table's definition for the engine.
+#pragma once
+
+#include "engine/table_def.h"
+
+namespace tables::kestrill {
+
+const engine::TableDef& definition();
+
+}  // namespace tables::kestrill

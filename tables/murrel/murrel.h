@@ -1,0 +1,10 @@
+// MURREL: the table's definition for the engine.
+#pragma once
+
+#include "engine/table_def.h"
+
+namespace tables::murrel {
+
+const engine::TableDef& definition();
+
+}  // namespace tables::murrel

@@ -1,0 +1,10 @@
+// QUORVEL: the table's definition for the engine.
+#pragma once
+
+#include "engine/table_def.h"
+
+namespace tables::quorvel {
+
+const engine::TableDef& definition();
+
+}  // namespace tables::quorvel

@@ -1,0 +1,19 @@
+#include "tables/temlow/temlow.h"
+
+namespace tables::temlow {
+
+const engine::TableDef& definition() {
+    static const engine::TableDef def = [] {
+        engine::TableDef d = engine::first_series_table("temlow", "TEMLOW");
+        d.tuning = {17, 17, 4, 4, 6, 2, 4, 3, 3, 4};
+        d.player_state_size = 116;
+        d.lamp_count = 60;
+        d.strip_colour = 0x2F;
+        d.start_prompt_offset = 38400;  // row 120
+        d.quit_prompt_offset = 32000;   // row 100
+        return d;
+    }();
+    return def;
+}
+
+}  // namespace tables::temlow

@@ -1,0 +1,10 @@
+// TEMLOW: the table's definition for the engine.
+#pragma once
+
+#include "engine/table_def.h"
+
+namespace tables::temlow {
+
+const engine::TableDef& definition();
+
+}  // namespace tables::temlow

@@ -1,0 +1,18 @@
+#include "tables/zirawen/zirawen.h"
+
+namespace tables::zirawen {
+
+const engine::TableDef& definition() {
+    static const engine::TableDef def = [] {
+        engine::TableDef d = engine::second_series_table("zirawen", "ZIRAWEN");
+        d.tuning = {17, 17, 9, 4, 6, 2, 4, 3, 3, 5};
+        d.player_state_size = 151;
+        d.strip_first_row_colour = 0x2F;
+        d.strip_colour = 0x2F;
+        d.start_prompt_colour = 0x4B;
+        return d;
+    }();
+    return def;
+}
+
+}  // namespace tables::zirawen
