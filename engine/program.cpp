@@ -1,5 +1,7 @@
 #include "engine/program.h"
 
+#include <algorithm>
+
 #include "display/table_art.h"
 #include "engine/startup.h"
 #include "hosts/json.h"
@@ -56,10 +58,13 @@ void dump_game(Game& g, host::JsonWriter& w) {
     w.begin_array();
     for (int s : g.sounds_played) w.value(int64_t(s));
     w.end_array();
-    w.key("vars");
-    w.begin_object();
-    for (const VarRegistry::Entry& e : g.vars.entries()) w.field(e.name, VarRegistry::read(e));
-    w.end_object();
+    // Then every named variable (those written above only once).
+    static constexpr std::string_view kWritten[] = {"player_count", "current_player", "ball_number",
+                                                    "tilted", "game_over", "timed_mode", "mode_seconds"};
+    for (const VarRegistry::Entry& e : g.vars.entries()) {
+        if (std::find(std::begin(kWritten), std::end(kWritten), e.name) != std::end(kWritten)) continue;
+        w.field(e.name, VarRegistry::read(e));
+    }
 }
 
 void TableProgram::dump_state(host::JsonWriter& w) {
