@@ -21,12 +21,17 @@ void wait_retrace_over(Game& g) {
     g.m.spin_until([&] { return !retrace_on(g); });
 }
 
-// The frame wait's own test: the retrace bit first, then the flag.
+// Waits until the vertical retrace is on or frame_flag is 1; true when the wait ended on the
+// retrace itself. The flag is looked at first: code takes no time on the machine, so a
+// timer tick that waited for this retrace and raised the flag returns while the retrace is
+// still on, and the frame is then the timer's, as it is when the work of the tick's physics
+// step has carried it past the short retrace.
 bool wait_retrace_or_flag(Game& g) {
     bool saw_retrace = false;
     g.m.spin_until([&] {
+        if (g.frame_flag == 1) return true;
         saw_retrace = retrace_on(g);
-        return saw_retrace || g.frame_flag == 1;
+        return saw_retrace;
     });
     return saw_retrace;
 }
