@@ -80,6 +80,7 @@ void Game::register_variables() {
     v.add("strip_slide", strip_slide);
     v.add("split_line", split_line);
     // players and modes
+    v.add_bytes("score", &PlayerState.bytes[PlayerStateBlock::kScore], 4, false);
     v.add("current_player", current_player);
     v.add("ball_number", ball_number);
     v.add("game_over", game_over);
