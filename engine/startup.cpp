@@ -1,5 +1,7 @@
 #include "engine/startup.h"
 
+#include <algorithm>
+
 #include "display/dmd.h"
 #include "display/lamps.h"
 #include "display/score.h"
@@ -150,7 +152,9 @@ void load_program(Game& g) {
 
     PlayerStateBlock& p = g.PlayerState;
     p.bytes.fill(0);
-    const size_t lamps = std::min<size_t>(g.table.lamp_count, PlayerStateBlock::kMaxSize - PlayerStateBlock::kLampList - 2);
+    const size_t size = std::clamp<size_t>(g.table.player_state_size, PlayerStateBlock::kLampList + 2,
+                                           PlayerStateBlock::kMaxSize);
+    const size_t lamps = std::min<size_t>(g.table.lamp_count, size - PlayerStateBlock::kLampList - 2);
     p.bytes[PlayerStateBlock::kLampList + 1 + lamps] = 0xFF;
     g.rules->init_player_state(g);
     for (PlayerStateBlock& area : g.PlayerSaveAreas) area = p;
