@@ -85,6 +85,11 @@ void HostBase::run_script(uint64_t frame) {
 
 void HostBase::on_retrace(plat::Machine& m, uint64_t frame) {
     run_script(frame);
+    if (opt_.render_every_frame) {
+        frame_pixels_.resize(plat::kScreenW * plat::kScreenH);
+        m.vga().render(frame_pixels_.data());
+        ++rendered_frames_;
+    }
     if (quit_at_ && frame >= quit_at_ && !m.quit_requested()) m.request_quit();
     if (m.quit_requested()) {
         if (!quit_requested_at_) quit_requested_at_ = frame;

@@ -18,6 +18,7 @@ struct HostOptions {
     int scale = 2;
     bool fullscreen = false;
     bool audio = true;
+    bool render_every_frame = false;  // headless: render each retrace's picture (benchmarks)
     int memfd = -1;
     bool have_tail = false;
     std::string tail;
@@ -48,6 +49,8 @@ protected:
     size_t next_ = 0;
     uint64_t quit_at_ = 0;        // 0: never
     uint64_t quit_requested_at_ = 0;
+    std::vector<uint32_t> frame_pixels_;
+    uint64_t rendered_frames_ = 0;
 };
 
 }  // namespace host

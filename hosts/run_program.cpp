@@ -24,7 +24,7 @@ namespace {
 void usage(const char* prog) {
     std::fprintf(stderr,
                  "usage: %s [--headless] [--script FILE] [--frames N] [--scale N] [--fullscreen]\n"
-                 "          [--no-audio] [--memfd N] [--tail TEXT | [--] WORD...]\n",
+                 "          [--no-audio] [--render-every-frame] [--memfd N] [--tail TEXT | [--] WORD...]\n",
                  prog);
 }
 
@@ -53,6 +53,7 @@ bool parse_options(int argc, char** argv, HostOptions& o) {
         if (a == "--headless") o.headless = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--no-audio") o.audio = false;
+        else if (a == "--render-every-frame") o.render_every_frame = true;
         else if (a == "--script") {
             if (i + 1 >= argc) { std::fprintf(stderr, "%s: --script needs a file\n", argv[0]); return false; }
             o.script_path = argv[++i];

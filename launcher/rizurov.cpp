@@ -24,7 +24,7 @@ void usage() {
                  "usage: rizurov TABLE [--players 1-4 | --demo] [--balls N] [--slope -1|0|1]\n"
                  "               [--no-sound] [--music] [--no-timer] [--palette-flippers]\n"
                  "               [--headless [--script FILE] [--frames N]] [--scale N] [--fullscreen]\n"
-                 "               [--no-audio]\n"
+                 "               [--no-audio] [--render-every-frame]\n"
                  "tables:");
     for (const char* t : kTables) std::fprintf(stderr, " %s", t);
     std::fprintf(stderr, "\n");
@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
         else if (a == "--music") s.music = true;
         else if (a == "--no-timer") s.no_timer = true;
         else if (a == "--palette-flippers") s.fourth_option = true;
-        else if (a == "--headless" || a == "--fullscreen" || a == "--no-audio") host_args.push_back(a);
+        else if (a == "--headless" || a == "--fullscreen" || a == "--no-audio" || a == "--render-every-frame")
+            host_args.push_back(a);
         else if (a == "--script") {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "rizurov: --script needs a file\n");
