@@ -25,7 +25,8 @@ struct TextHooks {
     // The program's fatal error routine (prints the text and ends the program). It should
     // not return; when it does (or when there is none), FatalError is thrown.
     std::function<void(const std::string& message)> fatal_error;
-    // Registers a routine to run at every end of the program.
+    // Registers a routine to run at every end of the program (the routines use the Box and
+    // Its objects, which must live until they have run).
     std::function<void(std::function<void()> handler)> at_exit;
 };
 

@@ -243,3 +243,28 @@ TEST_F(BoxTest, ChangeDirectorySelectsDrivesAndFolders) {
 
 }  // namespace
 }  // namespace text_test
+
+namespace text_test {
+namespace {
+
+TEST_F(BoxTest, TheProgramSuppliesTheFatalErrorRoutineAndTheExitHandlers) {
+    std::vector<std::string> fatal;
+    std::vector<std::function<void()>> handlers;
+    text::Box box(files_, {.fatal_error = [&](const std::string& m) { fatal.push_back(m); },
+                           .at_exit = [&](std::function<void()> h) { handlers.push_back(std::move(h)); }});
+    text::Its its(box);
+    put("A.BOX", make_archive({{"X.INT", {}}, {"Y.INT", {}}}));
+    EXPECT_EQ(box.box_init("A", "BOX"), 0);
+    its.its_init("");
+    its.its_set("M", "K", "v");
+    ASSERT_EQ(handlers.size(), 2u);
+    text::BoxFile x = box.box_fopen("X.INT", "rb", 3);
+    EXPECT_THROW(box.box_fopen("Y.INT", "rb", 3), text::FatalError);  // the routine returned
+    EXPECT_EQ(fatal, (std::vector<std::string>{"Attempted to open two BOX files simultaneously."}));
+    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) (*it)();
+    EXPECT_EQ(its.its_find_module("M"), -1);
+    EXPECT_FALSE(box.box_system_open());
+}
+
+}  // namespace
+}  // namespace text_test
