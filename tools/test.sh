@@ -1,8 +1,14 @@
 #!/bin/bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: once as shipped, once with the address and
+# undefined-behaviour sanitizers.
 set -e
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
+jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
-cd build && ctest --output-on-failure -j"$(nproc)"
+(cd build && ctest --output-on-failure -j"$jobs")
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRZ_WITH_SDL=OFF \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" >/dev/null
+cmake --build build-asan
+(cd build-asan && ctest --output-on-failure -j"$jobs" -E fuzz)

@@ -26,7 +26,7 @@ std::string launcher_tail(char who, plat::FarPtr driver, plat::FarPtr bank, char
     return t;
 }
 
-TableRun::TableRun(const engine::TableDef& def, const std::string& tail) {
+TableRun::TableRun(const engine::TableDef& table, const std::string& tail) : def(table) {
     m.set_host(&host);
     dos.setup_psp(tail);
     g = std::make_unique<engine::Game>(m, dos, def);

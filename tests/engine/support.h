@@ -49,6 +49,7 @@ struct TableRun {
     // Presses and releases a key (a scan code) at a frame.
     void key_at(uint64_t frame, uint8_t make_code);
 
+    engine::TableDef def;  // a copy: the game keeps a reference to it
     plat::Machine m;
     plat::Dos dos{m};
     TestHost host;
