@@ -14,6 +14,13 @@ void show_dmd_message(engine::Game& g, std::string_view text, uint16_t start, ui
     g.dmd_frame = 1;
 }
 
+void dmd_append_medium(engine::Game& g, std::string_view text, uint16_t) {
+    g.message_text += '\n';
+    g.message_text += text;
+}
+
+void restore_covered_points(engine::Game&) {}
+
 void animate_dmd(engine::Game& g) {
     if (g.dmd_frame != 0 && g.dmd_frame != 0xFFFF) ++g.dmd_frame;
 }

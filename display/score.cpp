@@ -4,7 +4,10 @@
 
 namespace display {
 
-// Placeholder until the score display is built.
+// Placeholders until the score display is built.
 void show_score_display(engine::Game&) {}
+void refresh_score_display(engine::Game&, uint32_t) {}
+void clear_status_area(engine::Game&) {}
+void timed_mode_countdown(engine::Game&) {}
 
 }  // namespace display

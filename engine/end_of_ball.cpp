@@ -4,7 +4,10 @@
 
 namespace engine {
 
-// Placeholder until the end of the game is built.
+// Placeholders until the end of the ball and the end of the game are built.
+void end_of_ball(Game&) {}
+void bonus_tally(Game& g) { g.bonus_tally_running = 0; }
+void between_balls_display(Game&) {}
 void game_over_sequence(Game&) {}
 
 }  // namespace engine

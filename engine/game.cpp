@@ -79,6 +79,28 @@ void Game::register_variables() {
     v.add("strip_hidden_by_player", strip_hidden_by_player);
     v.add("strip_slide", strip_slide);
     v.add("split_line", split_line);
+    v.add("attract_text_index", attract_text_index);
+    v.add("attract_text_timer", attract_text_timer);
+    v.add("skill_shot_armed", skill_shot_armed);
+    v.add("extra_gravity", extra_gravity);
+    v.add("score_changed", score_changed);
+    v.add("bumper_kick", bumper_kick);
+    v.add("bumper_cooldown", bumper_cooldown);
+    v.add("element_cooldown", element_cooldown);
+    v.add("dispatch_lock", dispatch_lock);
+    v.add("upper_kick_window", upper_kick_window);
+    v.add("frame_phase", frame_phase);
+    v.add("extra_balls_in_play", extra_balls_in_play);
+    for (size_t i = 0; i < LampFlashSlots.size(); ++i) {
+        v.add("LampFlashSlots[" + std::to_string(i) + "].lamp", LampFlashSlots[i].lamp);
+        v.add("LampFlashSlots[" + std::to_string(i) + "].count", LampFlashSlots[i].count);
+    }
+    v.add("autopilot_hold", autopilot_hold);
+    v.add("stuck_counter", stuck_counter);
+    v.add("ball_override", ball_override);
+    v.add("bonus_tally_running", bonus_tally_running);
+    v.add("bonus_tally_frame", bonus_tally_frame);
+    v.add("ball_waiting", ball_waiting);
     // players and modes
     v.add_bytes("score", &PlayerState.bytes[PlayerStateBlock::kScore], 4, false);
     v.add("current_player", current_player);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display/sprites.h"
 #include "engine/table_def.h"
 #include "engine/variables.h"
 #include "platform/dos.h"
@@ -62,6 +63,11 @@ struct VideoDataBlock {
     uint16_t draw_page = 0;
     std::array<uint16_t, 480> RowOffsets{};
     std::array<uint8_t, 256> BitReverse{};
+    // Sprites and lamps: one BackgroundStack per page (A, B), the lamp sprites drawn by the
+    // last animate_lamps call, and the table's sprite data.
+    std::array<display::BackgroundStack, 2> background{};
+    display::LampRedrawSlots lamp_redraw_slots{};
+    display::TableSprites sprites;
 };
 
 // The exit request that ends the game without the prompt.
@@ -158,11 +164,45 @@ struct Game {
     uint8_t strip_hidden_by_player = 0;
     uint8_t strip_slide = 0;
     uint16_t split_line = 421;
+    uint16_t attract_text_index = 1;
+    uint16_t attract_text_timer = 0;
+    uint8_t skill_shot_armed = 0;
+    uint16_t extra_gravity = 0;
+    uint8_t score_changed = 0;
+    uint8_t bumper_kick = 0;
+    uint8_t bumper_cooldown = 0;
+    uint8_t element_cooldown = 0;  // of all balls (first series), of the scanned ball (second)
+    uint8_t dispatch_lock = 0;
+    uint16_t upper_kick_window = 0;
+    uint8_t frame_phase = 0;
+    uint8_t extra_balls_in_play = 0;
+    struct LampFlashSlot {
+        uint8_t lamp = 0;   // 0 = free
+        uint8_t count = 0;  // frames left
+    };
+    std::array<LampFlashSlot, 3> LampFlashSlots{};
+    uint8_t autopilot_hold = 0;
+    uint8_t stuck_counter = 0;
+    int16_t last_ball_x[3] = {}, last_ball_y[3] = {};
+    uint16_t view_page_base = 0;  // draw_page as the view's flip returned it
+
+    // ---- element dispatch (the ball being scanned) ----
+    struct CurrentBallBlock {
+        int16_t x = 0, y = 0, vy = 0, vx = 0;
+        uint8_t level = 0;
+    };
+    CurrentBallBlock CurrentBall;
+    uint8_t ball_override = 0;
+
+    // ---- end of ball (as the main loop sees it) ----
+    uint8_t bonus_tally_running = 0;  // second series
+    uint16_t bonus_tally_frame = 0;
+    uint8_t ball_waiting = 0;         // first series
 
     // ---- players, balls of the game, modes ----
     PlayerStateBlock PlayerState;
     std::array<PlayerStateBlock, 4> PlayerSaveAreas;
-    std::vector<uint8_t> attract_lamps{0, 0xFF};  // the intro's LampList
+    std::vector<uint8_t> attract_lamps{1, 0xFF};  // the intro's LampList
     uint8_t current_player = 1;
     uint8_t ball_number = 1;
     uint8_t game_over = 0;

@@ -149,12 +149,16 @@ void load_program(Game& g) {
     g.m.write_block(FarPtr(seg, 0), art.picture.data(), art.picture.size());
     g.picture_segment = seg;
     g.table_palette = art.palette;
+    display::TableSprites& sprites = g.VideoData.sprites;
+    sprites = g.table.sprites ? g.table.sprites() : display::TableSprites{};
+    if (!sprites.ball.complete() || sprites.ball.width == 0) sprites.ball = display::default_ball_sprite();
 
     PlayerStateBlock& p = g.PlayerState;
     p.bytes.fill(0);
     const size_t size = std::clamp<size_t>(g.table.player_state_size, PlayerStateBlock::kLampList + 2,
                                            PlayerStateBlock::kMaxSize);
     const size_t lamps = std::min<size_t>(g.table.lamp_count, size - PlayerStateBlock::kLampList - 2);
+    p.bytes[PlayerStateBlock::kLampList] = 1;  // the lamp order counter starts at 1
     p.bytes[PlayerStateBlock::kLampList + 1 + lamps] = 0xFF;
     g.rules->init_player_state(g);
     for (PlayerStateBlock& area : g.PlayerSaveAreas) area = p;
@@ -220,11 +224,11 @@ void run_intro(Game& g) {
         display::flip_and_scroll(g, uint16_t(80 * k));
         if (g.first_series()) {
             wait_frame(g);
-            display::animate_lamps(g, g.attract_lamps.data());
+            display::animate_lamps(g, g.attract_lamps);
         } else {
             display::fade_in_palette(g);
             wait_frame(g);
-            display::animate_lamps(g, g.attract_lamps.data());
+            display::animate_lamps(g, g.attract_lamps);
             draw_flippers(g, uint16_t((g.flipper_angle[0] + 2) / 3));
             draw_flippers(g, uint16_t((g.flipper_angle[1] + 2) / 3 + 4));
             intro_sound(g);

@@ -7,6 +7,8 @@ TableDef second_series_table(const char* name, const char* title) {
     d.name = name;
     d.title = title;
     d.series = Series::Second;
+    d.launch_message = title;
+    d.plunger_row_test = true;
     return d;
 }
 
@@ -21,6 +23,18 @@ TableDef first_series_table(const char* name, const char* title) {
     d.start_prompt_effect = 6;
     d.start_prompt_colour = 0xFF;
     d.quit_prompt_offset = 0xC800;
+    d.attract_text_period = 280;
+    d.attract_text_effect = 6;
+    d.attract_text_offsets[0] = 0x5F00;
+    d.attract_text_offsets[1] = 0x7800;
+    d.launch_message = title;
+    d.launch_message_offset = 0x12C0;
+    d.plunger_pull_step = 12;
+    d.plunger_pull_below = 701;  // while at most 700
+    d.plunger_row = 353;
+    d.plunger_row_shift = 5;
+    d.lamp_flash_slots = 1;
+    d.blit_strip_rows = true;
     return d;
 }
 

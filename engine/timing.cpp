@@ -129,7 +129,18 @@ void wait_frame(Game& g) {
     check_leave(g);
 }
 
+void wait_retrace_frame(Game& g) {
+    wait_retrace_on(g);
+    wait_retrace_over(g);
+    check_leave(g);
+}
+
 void frame_sync(Game& g) {
+    if (g.first_series()) {
+        display::set_raster_marker(g, 0x31);
+        display::animate_dmd(g);
+        display::set_raster_marker(g, 0x41);
+    }
     g.menu_timing = 0;
     if (wait_retrace_or_flag(g)) {
         if (g.no_timer) {
@@ -141,8 +152,12 @@ void frame_sync(Game& g) {
     }
     g.physics_ticks_left = 3;
     g.frame_flag = 0;
-    if (!g.first_series()) display::animate_dmd(g);
+    if (!g.first_series()) {
+        display::animate_dmd(g);
+        display::set_raster_marker(g, 0x10);
+    }
     wait_retrace_over(g);
+    if (!g.first_series()) display::set_raster_marker(g, 0);
     check_leave(g);
 }
 

@@ -29,8 +29,11 @@ void set_timer_count(Game& g, uint16_t count);
 
 // Waits for the next frame with menu timing (no physics step runs).
 void wait_frame(Game& g);
-// The end of a pass of the main loop: waits for the frame and arms its physics steps.
+// The end of a pass of the main loop: the message animation (before the wait in the first
+// series, after it in the second), the wait for the frame, its physics steps armed.
 void frame_sync(Game& g);
+// Waits for the next retrace and its end, changing nothing of the frame timing (the pause).
+void wait_retrace_frame(Game& g);
 
 // True when the host asked the program to leave; the frame waits then take the exit path.
 bool leave_requested(Game& g);
