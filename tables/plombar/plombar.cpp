@@ -1,14 +1,17 @@
 #include "tables/plombar/plombar.h"
 
+#include "tables/plombar/rules.h"
+
 namespace tables::plombar {
 
 const engine::TableDef& definition() {
     static const engine::TableDef def = [] {
         engine::TableDef d = engine::second_series_table("plombar", "PLOMBAR");
         d.tuning = {17, 17, 5, 2, 2, 2, 2, 3, 3, 4};
-        d.player_state_size = 143;
-        d.lamp_count = 63;
+        d.player_state_size = kPlayerStateSize;
+        d.lamp_count = kLampCount;
         d.tuning_returns_to_play = true;
+        d.make_rules = [] { return std::unique_ptr<engine::TableRules>(std::make_unique<PlombarRules>()); };
         return d;
     }();
     return def;

@@ -1,0 +1,803 @@
+#include "tables/plombar/rules.h"
+
+#include <algorithm>
+
+#include "display/dmd.h"
+#include "engine/variables.h"
+
+namespace tables::plombar {
+
+using engine::Game;
+
+PlombarRules& rules_of(Game& g) { return static_cast<PlombarRules&>(*g.rules); }
+PlayerFields fields(Game& g) { return PlayerFields(g.PlayerState); }
+
+// ---------------------------------------------------------------- lamps, score, messages, sounds
+
+uint8_t lamp(Game& g, int n) { return g.PlayerState.lamp_list()[n]; }
+void set_lamp(Game& g, int n, uint8_t state) { g.PlayerState.lamp_list()[n] = state; }
+void set_lamps(Game& g, int first, int last, uint8_t state) {
+    for (int n = first; n <= last; ++n) set_lamp(g, n, state);
+}
+
+void add_score(Game& g, uint32_t value) {
+    g.PlayerState.set_score(g.PlayerState.score() + value);
+}
+
+void show_message(Game& g, const Message& m) {
+    PlombarRules& r = rules_of(g);
+    g.dmd_dot_colour = m.colour;
+    display::show_dmd_message(g, m.text, m.offset, m.effect, m.font);
+    r.shown.text = std::string(m.text);
+    r.shown.offset = m.offset;
+    r.shown.effect = m.effect;
+    r.shown.font = m.font;
+    r.shown.colour = m.colour;
+    r.shown.appended.clear();
+    r.shown.append_offset = 0;
+    ++r.shown.count;
+    g.dmd_dot_colour = 0xFF;
+}
+
+namespace {
+// A message with a text appended in the message's dot colour.
+void show_message_and_append(Game& g, const Message& m, std::string_view text, uint16_t at) {
+    show_message(g, m);
+    g.dmd_dot_colour = m.colour;
+    append_medium(g, text, at);
+    g.dmd_dot_colour = 0xFF;
+}
+
+// A value as the rules append it: a blank, then the value right-aligned in ten places.
+std::string value_text(uint32_t value) {
+    std::string s(11, ' ');
+    size_t i = 10;
+    do {
+        s[i--] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return s;
+}
+}  // namespace
+
+void append_medium(Game& g, std::string_view text, uint16_t offset) {
+    PlombarRules& r = rules_of(g);
+    r.shown.appended = std::string(text);
+    r.shown.append_offset = offset;
+    r.shown.append_colour = g.dmd_dot_colour;
+}
+
+void append_number(Game& g, uint32_t value, uint16_t offset) { append_medium(g, value_text(value), offset); }
+
+void request_sound(Game& g, uint16_t sample) { g.sound_request = sample; }
+
+void sound_at_once(Game& g, uint16_t sample, uint16_t rate) {
+    g.sample_rate = rate;
+    g.sound_now = sample;
+}
+
+void start_sweep(Game& g, Sweep kind, uint16_t rate, uint16_t first, uint16_t second) {
+    PlombarRules& r = rules_of(g);
+    g.sample_rate = rate;
+    r.sweep.kind = kind;
+    r.sweep.rate = rate;
+    r.sweep.first = first;
+    r.sweep.second = second;
+    ++r.sweep.count;
+}
+
+// ---------------------------------------------------------------- state and variables
+
+void PlombarRules::init_player_state(Game& g) {
+    uint8_t* lamps = g.PlayerState.lamp_list();
+    lamps[0] = 1;
+    for (int n = 1; n <= kLampCount; ++n) lamps[n] = kUnlit;
+    for (int n = 19; n <= 22; ++n) lamps[n] = kBlinking;
+    for (int n = 35; n <= 40; ++n) lamps[n] = kBlinking;
+    lamps[kLampCount + 1] = 0xFF;
+
+    PlayerFields f = fields(g);
+    for (size_t i = 0; i < 4; ++i) f.multiplier_lane_flags[i] = 2;
+    f.bonus_multiplier = 1;
+    f.bumper_value = 10000;
+    f.jackpot_value = 30000000;
+    f.bumper_value_shown = 10000;
+    f.display_toy_level = 1;
+
+    g.attract_lamps.assign(AttractLamps.begin(), AttractLamps.end());
+}
+
+void PlombarRules::register_variables(Game& g, engine::VarRegistry& v) {
+    uint8_t* b = g.PlayerState.bytes.data();
+    auto field = [&](std::string_view name, size_t at, uint8_t width) { v.add_bytes(name, b + at, width, false); };
+    auto fields_run = [&](std::string_view name, size_t at, size_t n) {
+        for (size_t i = 0; i < n; ++i) field(std::string(name) + "[" + std::to_string(i) + "]", at + i, 1);
+    };
+    field("lock_lit", off::lock_lit, 1);
+    field("multiball_ready", off::multiball_ready, 1);
+    fields_run("game_lane_flags", off::game_lane_flags, 4);
+    fields_run("chest_gate_states", off::chest_gate_states, 4);
+    fields_run("multiplier_lane_flags", off::multiplier_lane_flags, 4);
+    field("bonus_multiplier", off::bonus_multiplier, 2);
+    fields_run("clown_flags", off::clown_flags, 6);
+    field("bumper_value", off::bumper_value, 4);
+    field("jackpot_value", off::jackpot_value, 4);
+    field("bumper_value_shown", off::bumper_value_shown, 2);
+    field("lane_change_latch", off::lane_change_latch, 1);
+    field("locks_made", off::locks_made, 1);
+    field("junk_heap_open", off::junk_heap_open, 2);
+    field("superball_window", off::superball_window, 2);
+    field("skateboard_millions_window", off::skateboard_millions_window, 2);
+    field("jackpot_lit", off::jackpot_lit, 2);
+    field("paint_shop_visits", off::paint_shop_visits, 2);
+    field("display_toy_level", off::display_toy_level, 2);
+    field("assembly_line_level", off::assembly_line_level, 2);
+    field("junk_heap_level", off::junk_heap_level, 2);
+    field("title_letter_count", off::title_letter_count, 2);
+
+    v.add_array("path_windows", path_windows);
+    v.add("ramps_made", ramps_made);
+    v.add("ramps_level_raised", ramps_level_raised);
+    v.add("chest_gate_reset_request", chest_gate_reset_request);
+    v.add("toy_chest_value", toy_chest_value);
+    v.add_array("kickout_timer", kickout_timer);
+    v.add_array("bonus_counts", bonus_counts);
+    v.add("extra_balls_in_play", extra_balls_in_play);
+    v.add("ball_save_timer", ball_save_timer);
+    v.add("bonus_tally_running", bonus_tally_running);
+}
+
+// ---------------------------------------------------------------- shared pieces of the handlers
+
+namespace {
+
+void hold(Ball& b) {
+    b.vx = b.vy = 0;
+    b.override = 1;
+    b.element_cooldown = 1;
+}
+
+void place(Ball& b, int16_t x, int16_t y, int16_t vx, int16_t vy) {
+    b.x = x;
+    b.y = y;
+    b.vx = vx;
+    b.vy = vy;
+    b.override = 1;
+}
+
+// A kick-out hole's contact frame (hold 90, award at 85). Returns true when the ball is to
+// be ejected now; the caller places it and calls eject(). `award` returns false when it has
+// placed the ball itself and the visit ends there.
+constexpr uint8_t kHold = 90, kPay = 85;
+
+template <typename Award>
+bool hole_visit(Game& g, Ball& b, HoleTimer t, int hole_lamp, bool to_playfield, Award&& award) {
+    PlombarRules& r = rules_of(g);
+    uint8_t& timer = r.kickout_timer[t];
+    r.hole_held[t] = 1;
+    if (timer == 0) {
+        if (to_playfield) b.level = 0;
+        request_sound(g, 0x0B);
+        timer = kHold;
+        if (hole_lamp) set_lamp(g, hole_lamp, kLit);
+    }
+    --timer;
+    if (timer == kPay) {
+        if (!g.tilted && !award()) return false;
+        --timer;
+    } else if (timer == 0) {
+        return true;
+    }
+    hold(b);
+    return false;
+}
+
+void eject(Game& g, Ball& b, int16_t x, int16_t y, int16_t vx, int16_t vy, uint8_t cooldown, int hole_lamp) {
+    place(b, x, y, vx, vy);
+    request_sound(g, 0x0B);
+    b.element_cooldown = cooldown;
+    if (hole_lamp) set_lamp(g, hole_lamp, kUnlit);
+}
+
+uint32_t times_level(Game& g, uint32_t value) { return value * uint32_t(fields(g).assembly_line_level); }
+
+// The two ramps raise the assembly line level once between two launches.
+void ramps_rule(Game& g, uint8_t bit) {
+    PlombarRules& r = rules_of(g);
+    if (r.ramps_level_raised == 1) return;
+    r.ramps_made |= bit;
+    if (r.ramps_made == 3 && fields(g).assembly_line_level < 4) {
+        r.ramps_level_raised = 1;
+        raise_assembly_line_level(g);
+    }
+}
+
+void jackpot_award(Game& g, Ball& b) {
+    PlayerFields f = fields(g);
+    start_sweep(g, Sweep::DoubleFalling, 11000, 0x0F, 0x0D);
+    f.jackpot_lit = 0;
+    set_lamp(g, 1, kUnlit);
+    show_message(g, {"JACKPOT  JACKPOT", 960, 1, kLarge});
+    append_number(g, f.jackpot_value, 5523);
+    add_score(g, f.jackpot_value);
+    b.element_cooldown = 15;
+}
+
+void path_award(Game& g, Ball& b) {
+    PlombarRules& r = rules_of(g);
+    r.path_windows = {0, 0};
+    show_message(g, {"TOY EXPRESS-2M", 2240, 1, kLarge, 0x40});
+    add_score(g, 2000000);
+    b.element_cooldown = 15;
+    ++r.bonus_counts[kBonusToyExpress];
+    start_sweep(g, Sweep::DoubleFalling, 11000, 0x0A, 0x08);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the table's own routines
+
+void raise_assembly_line_level(Game& g) {
+    FieldRef<uint16_t> level = fields(g).assembly_line_level;
+    if (level >= 4) return;
+    level += 1;
+    set_lamp(g, 21 + level, kLit);
+    if (level < 4) set_lamp(g, 22 + level, kBlinking);
+}
+
+void spell_next_letter(Game& g) {
+    PlayerFields f = fields(g);
+    f.title_letter_count += 1;
+    const uint16_t count = f.title_letter_count;
+    set_lamp(g, 49 + count, kLit);
+    if (count >= 1 && count <= 6) {
+        show_message_and_append(g, {TitleLetters[count - 1u], 640, 1, kLarge, 0x71},
+                                "SPELL PLOMBAR TO LITE JACKPOT", 5441);
+        add_score(g, 1000000);
+    } else {
+        show_message(g, {"PLOMBAR - JACKPOT NOW LIT", 2240, 1, kMedium, 0x21});
+        add_score(g, 10000000);
+        f.title_letter_count = 0;
+        set_lamps(g, 50, 56, kUnlit);
+        set_lamp(g, 1, kBlinking);
+        f.jackpot_lit = 1;
+    }
+}
+
+void update_chest_gates(Game& g) {
+    PlayerFields f = fields(g);
+    for (size_t gate = 0; gate < 4; ++gate) {
+        const uint8_t colour = f.chest_gate_states[gate] == 1 ? 0x01 : 0xFA;
+        const Point p = ChestGatePositions[gate];
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 4; ++col) {
+                const int x = p.x + 3 * row + col, y = p.y - row;
+                g.m.wr8(plat::FarPtr(g.map_segment, uint16_t(y * 320 + x)), colour);
+            }
+        set_lamp(g, 11 + int(gate), f.chest_gate_states[gate] == 1 ? kLit : kUnlit);
+    }
+}
+
+// ---------------------------------------------------------------- the element handlers
+
+void no_element_handler(Game&, Ball&, uint8_t) {}
+
+void cooldown_only_handler(Game&, Ball& b, uint8_t) { b.element_cooldown = 5; }
+
+void path_end_handler(Game& g, Ball& b, uint8_t colour) {
+    PlombarRules& r = rules_of(g);
+    const size_t end = colour == 0xB5 ? 0 : 1;
+    if (r.path_windows[1 - end] != 0) {
+        path_award(g, b);
+        return;
+    }
+    r.path_windows[end] = 120;
+    b.element_cooldown = 10;
+}
+
+void game_lanes_handler(Game& g, Ball& b, uint8_t colour) {
+    PlayerFields f = fields(g);
+    const size_t lane = size_t(colour - 0xB7);
+    b.element_cooldown = 5;
+    if (f.game_lane_flags[lane] != 0) return;
+    f.game_lane_flags[lane] = 1;
+    set_lamp(g, 19 + int(lane), kLit);
+    request_sound(g, 2);
+    for (size_t i = 0; i < 4; ++i)
+        if (f.game_lane_flags[i] == 0) return;
+    for (size_t i = 0; i < 4; ++i) f.game_lane_flags[i] = 0;
+    set_lamps(g, 19, 22, kBlinking);
+    f.junk_heap_open = 1;
+    set_lamp(g, 47, kBlinking);
+    f.lock_lit = 1;
+    set_lamp(g, 16, kBlinking);
+}
+
+void toy_chest_targets_handler(Game& g, Ball& b, uint8_t colour) {
+    PlombarRules& r = rules_of(g);
+    PlayerFields f = fields(g);
+    const size_t target = size_t(colour - 0xBB);
+    if (f.chest_gate_states[target] == 1) {
+        b.element_cooldown = 1;
+        return;
+    }
+    f.chest_gate_states[target] = 3;
+    r.toy_chest_value = times_level(g, ToyChestValues[target]);
+    request_sound(g, 1);
+    char text[] = "TOY CHEST LOCK #1";
+    text[sizeof text - 2] = char('1' + target);
+    show_message(g, {text, 640, 1, kMedium});
+    append_number(g, r.toy_chest_value, 5505);
+    // The value shown is also scored.
+    add_score(g, r.toy_chest_value);
+    bool all = true;
+    for (size_t i = 0; i < 4; ++i) all = all && f.chest_gate_states[i] != 0;
+    if (all) {
+        r.chest_gate_reset_request = 1;
+        spell_next_letter(g);
+        raise_assembly_line_level(g);
+    }
+    b.element_cooldown = 15;
+}
+
+void clown_targets_handler(Game& g, Ball& b, uint8_t) {
+    PlayerFields f = fields(g);
+    static constexpr int16_t kBelow[5] = {207, 215, 225, 234, 243};
+    size_t target = 5;
+    for (size_t i = 0; i < 5; ++i)
+        if (b.y < kBelow[i]) {
+            target = i;
+            break;
+        }
+    if (f.clown_flags[target] != 0) {
+        b.element_cooldown = 15;
+        return;
+    }
+    b.override = 1;
+    b.vy = int16_t(b.vy >> 1);
+    f.clown_flags[target] = 1;
+    request_sound(g, 0x11);
+    set_lamp(g, 35 + int(target), kLit);
+    set_lamp(g, 41 + int(target), kLit);
+    b.element_cooldown = 10;
+    for (size_t i = 0; i < 6; ++i)
+        if (f.clown_flags[i] == 0) return;
+    for (size_t i = 0; i < 6; ++i) f.clown_flags[i] = 0;
+    set_lamps(g, 35, 40, kBlinking);
+    set_lamps(g, 41, 46, kUnlit);
+    set_lamp(g, 34, kBlinking);
+    if (f.display_toy_level <= 5) {
+        f.display_toy_level += 1;
+        const int level = f.display_toy_level;
+        set_lamp(g, 27 + level, kLit);
+        if (level <= 5) set_lamp(g, 28 + level, kBlinking);
+    }
+    show_message(g, {"HIT THE DISPLAY CASE!", 2240, 5, kMedium, 0x20});
+}
+
+void passage_hole_handler(Game& g, Ball& b, uint8_t) {
+    const bool out = hole_visit(g, b, kJunkHeapTimer, 62, true, [&] {
+        add_score(g, 100000);
+        start_sweep(g, Sweep::FastRising, 10000, 0x0D, 0);
+        add_score(g, 30000);
+        return true;
+    });
+    if (!out) return;
+    PlayerFields f = fields(g);
+    if (f.junk_heap_open == 1) {
+        f.junk_heap_open = 0;
+        set_lamp(g, 47, kUnlit);
+        eject(g, b, 11, 162, 0, 150, 25, 62);
+        show_message(g, {"INTO THE JUNK HEAP", 2240, 9, kMedium, 0x22});
+    } else {
+        eject(g, b, 28, 164, 100, 130, 25, 62);
+        show_message(g, {"NOT READY FOR JUNK HEAP", 2240, 9, kMedium, 0x22});
+    }
+}
+
+void junk_heap_hole_handler(Game& g, Ball& b, uint8_t) {
+    const bool out = hole_visit(g, b, kJunkHeapTimer, 63, true, [&] {
+        PlayerFields f = fields(g);
+        if (f.junk_heap_level < 4) f.junk_heap_level += 1;
+        const uint16_t level = f.junk_heap_level;
+        add_score(g, uint32_t(level) * 5000000u);
+        // The award's text stands where the other hole awards stand.
+        show_message(g, {JunkHeapTexts[level - 1u], 2240, 5, kLarge, 0x21});
+        set_lamp(g, 2, kBlinking);
+        f.skateboard_millions_window = 480;
+        start_sweep(g, Sweep::FastRising, 10000, 0x0D, 0);
+        add_score(g, 30000);
+        return true;
+    });
+    if (!out) return;
+    eject(g, b, 144, 181, 30, 100, 25, 63);
+    // The ball leaves on the playfield, whatever level it came in on.
+    b.level = 0;
+}
+
+void award_level_hole_handler(Game& g, Ball& b, uint8_t) {
+    const bool out = hole_visit(g, b, kDisplayToyTimer, 15, false, [&] {
+        PlayerFields f = fields(g);
+        set_lamp(g, 34, kUnlit);
+        set_lamp(g, 29, kBlinking);
+        set_lamps(g, 30, 33, kUnlit);
+        raise_assembly_line_level(g);
+        const uint16_t level = f.display_toy_level;
+        if (level < 5) {
+            const DisplayToyAward& a = DisplayToyAwards[std::max<uint16_t>(level, 1) - 1u];
+            add_score(g, a.value);
+            show_message(g, {a.text, 1920, 7, kLarge});
+            start_sweep(g, Sweep::DoubleFalling, 11000, 0x0E, 0x08);
+        } else {
+            add_score(g, 1000000);
+            set_lamp(g, 61, kLit);
+            if (g.extra_ball != 1) {
+                show_message(g, {"JOYSTICK - EXTRA BALL", 2240, 7, kMedium, 0x01});
+                request_sound(g, 0x0D);
+            }
+            g.extra_ball = 1;
+            start_sweep(g, Sweep::Falling, 10000, 0x10, 0x0E);
+        }
+        f.display_toy_level = 1;
+        return true;
+    });
+    if (out) eject(g, b, 144, 170, 30, 100, 15, 15);
+}
+
+void lock_hole_handler(Game& g, Ball& b, uint8_t) {
+    PlombarRules& r = rules_of(g);
+    const bool out = hole_visit(g, b, kLockTimer, 0, true, [&] {
+        PlayerFields f = fields(g);
+        if (f.multiball_ready == 1) {
+            set_lamp(g, 17, kUnlit);
+            release_balls(g, b);
+            f.multiball_ready = 0;
+            f.locks_made = 0;
+            show_message(g, {"BALLS RELEASED", 2240, 1, kLarge});
+            start_sweep(g, Sweep::FastRising, 5000, 0x0D, 0);
+            add_score(g, 50000);
+            return true;
+        }
+        if (f.lock_lit == 1 && r.extra_balls_in_play == 0) {
+            f.lock_lit = 0;
+            if (f.locks_made < 2) {
+                f.locks_made += 1;
+                place(b, 284, 336, 0, 0);
+                r.kickout_timer[kLockTimer] = 0;
+                show_message(g, {"BALL LOCKED", 2560, 1, kLarge});
+                b.element_cooldown = 30;
+                request_sound(g, 0x0D);
+                set_lamp(g, 16, kUnlit);
+                set_lamp(g, 17, kUnlit);
+                raise_assembly_line_level(g);
+                return false;
+            }
+            set_lamp(g, 16, kUnlit);
+            set_lamp(g, 17, kBlinking);
+            f.multiball_ready = 1;
+            return true;
+        }
+        f.bumper_value += 10000;
+        sound_at_once(g, 0x0E, 3000);
+        return true;
+    });
+    if (out) eject(g, b, 140, 103, 20, 10, 15, 0);
+}
+
+void millions_ramp_handler(Game& g, Ball& b, uint8_t) {
+    if (b.level != 1) {
+        b.element_cooldown = 1;
+        return;
+    }
+    PlombarRules& r = rules_of(g);
+    PlayerFields f = fields(g);
+    ++r.bonus_counts[kBonusSkateboard];
+    ramps_rule(g, 2);
+    set_lamps(g, 48, 49, kBlinking);
+    f.superball_window = 360;
+    if (f.jackpot_lit == 1) {
+        jackpot_award(g, b);
+        return;
+    }
+    uint32_t award = 200000;
+    std::string_view text = "SKATEBOARD RAMP";
+    if (f.skateboard_millions_window != 0) {
+        f.skateboard_millions_window = 0;
+        set_lamp(g, 2, kUnlit);
+        award = 2000000;
+        text = "SKATEBOARD MILLIONS";
+    }
+    add_score(g, times_level(g, award));
+    show_message(g, {text, 2560, 2, kLarge, 0x11});
+    start_sweep(g, Sweep::SlowRising, 5000, 0x11, 0);
+    b.element_cooldown = 15;
+}
+
+void paint_shop_ramp_handler(Game& g, Ball& b, uint8_t) {
+    if (b.level != 1) {
+        b.element_cooldown = 1;
+        return;
+    }
+    PlombarRules& r = rules_of(g);
+    PlayerFields f = fields(g);
+    ramps_rule(g, 1);
+    ++r.bonus_counts[kBonusPaintShop];
+    f.paint_shop_visits += 1;
+    if (f.paint_shop_visits == 5) {
+        f.paint_shop_visits = 0;
+        set_lamps(g, 7, 10, kUnlit);
+        f.lock_lit = 1;
+        set_lamp(g, 16, kBlinking);
+        spell_next_letter(g);
+        b.element_cooldown = 10;
+        return;
+    }
+    show_message(g, {"PAINT SHOP", 2560, 5, kLarge, 0x02});
+    set_lamp(g, 6 + f.paint_shop_visits, kLit);
+    add_score(g, times_level(g, 100000));
+    b.element_cooldown = 15;
+    start_sweep(g, Sweep::FastRising, 10000, 0x07, 0x10);
+}
+
+void superball_lane_handler(Game& g, Ball& b, uint8_t) {
+    PlombarRules& r = rules_of(g);
+    PlayerFields f = fields(g);
+    if (f.superball_window != 0) {
+        ++r.bonus_counts[kBonusSuperball];
+        f.superball_window = 0;
+        set_lamps(g, 48, 49, kUnlit);
+        show_message(g, {"SUPERBALL", 2240, 10, kLarge, 0x71});
+        add_score(g, times_level(g, 1000000));
+        place(b, b.x, b.y, -200, 400);
+        b.element_cooldown = 20;
+        request_sound(g, 0);
+        return;
+    }
+    if (r.kickout_timer[kSuperballTimer] == 0) ++r.bonus_counts[kBonusSuperball];
+    const bool out = hole_visit(g, b, kSuperballTimer, 0, true, [&] {
+        show_message(g, {"LEFT RAMP TO LIGHT SUPERBALL", 2240, 1, kMedium, 0x12});
+        add_score(g, 50000);
+        start_sweep(g, Sweep::FastRising, 10000, 0x10, 0);
+        add_score(g, 30000);
+        return true;
+    });
+    if (out) eject(g, b, 265, 143, -50, 100, 25, 0);
+}
+
+void outlanes_handler(Game& g, Ball& b, uint8_t) {
+    show_message(g, {"500,000", 1600, 1, kLarge});
+    add_score(g, 500000);
+    sound_at_once(g, 0x0C, 4000);
+    b.element_cooldown = 15;
+}
+
+void multiplier_lanes_handler(Game& g, Ball& b, uint8_t) {
+    PlayerFields f = fields(g);
+    const size_t lane = b.x < 126 ? 0 : b.x < 152 ? 1 : b.x < 177 ? 2 : 3;
+    set_lamp(g, 3 + int(lane), kLit);
+    if (f.multiplier_lane_flags[lane] == 1) {
+        b.element_cooldown = 15;
+        return;
+    }
+    request_sound(g, 8);
+    f.multiplier_lane_flags[lane] = 1;
+    add_score(g, 10000);
+    b.element_cooldown = 10;
+    for (size_t i = 0; i < 4; ++i)
+        if (f.multiplier_lane_flags[i] != 1) return;
+    for (size_t i = 0; i < 4; ++i) f.multiplier_lane_flags[i] = 2;
+    set_lamps(g, 3, 6, kUnlit);
+    add_score(g, 20000);
+    start_sweep(g, Sweep::Falling, 10000, 0x07, 0);
+    if (f.bonus_multiplier < 4) {
+        f.bonus_multiplier += 1;
+        set_lamp(g, 55 + f.bonus_multiplier, kLit);
+        show_message(g, {"MULTIPLIER ADVANCE", 2560, 7, kMedium, 0x0A});
+    }
+}
+
+void deflector_handler(Game&, Ball& b, uint8_t) {
+    if (b.x > 150 && b.vx >= 0) {
+        b.vx = int16_t(-b.vx);
+        b.x = int16_t(b.x - 3);
+        b.override = 1;
+    } else if (b.x <= 150 && b.vx <= 0) {
+        b.vx = int16_t(-b.vx);
+        b.x = int16_t(b.x + 3);
+        b.override = 1;
+    }
+    b.element_cooldown = 2;
+}
+
+void enter_ramp_handler(Game&, Ball& b, uint8_t) {
+    b.level = 1;
+    b.element_cooldown = 1;
+}
+
+void leave_ramp_handler(Game&, Ball& b, uint8_t) {
+    if (b.level != 1) return;
+    b.level = 0;
+    b.element_cooldown = 1;
+    if (b.y >= 200) place(b, b.x, b.y, 0, 0);
+}
+
+const std::array<Handler, 90> TriggerJumpTable = [] {
+    std::array<Handler, 90> t{};
+    t.fill(no_element_handler);
+    auto at = [&](int colour, Handler h) { t[size_t(colour - 0xAA)] = h; };
+    at(0xB5, path_end_handler);
+    at(0xB6, path_end_handler);
+    for (int c = 0xB7; c <= 0xBA; ++c) at(c, game_lanes_handler);
+    for (int c = 0xBB; c <= 0xBE; ++c) at(c, toy_chest_targets_handler);
+    at(0xBF, passage_hole_handler);
+    at(0xC0, clown_targets_handler);
+    at(0xC1, multiplier_lanes_handler);
+    at(0xC2, millions_ramp_handler);
+    at(0xC3, paint_shop_ramp_handler);
+    at(0xC4, lock_hole_handler);
+    at(0xC5, superball_lane_handler);
+    at(0xC6, award_level_hole_handler);
+    at(0xC7, junk_heap_hole_handler);
+    at(0xC8, deflector_handler);
+    at(0xC9, enter_ramp_handler);
+    at(0xCA, leave_ramp_handler);
+    at(0xCB, leave_ramp_handler);
+    at(0xCC, outlanes_handler);
+    for (int c = 0xCD; c <= 0xCF; ++c) at(c, cooldown_only_handler);
+    return t;
+}();
+
+// ---------------------------------------------------------------- blocks inside the engine
+
+namespace {
+
+// A hold that ended without its eject (a tilt, another branch taking the ball) sets the
+// hole's timer back, so that the next visit is a whole visit.
+void drop_stale_hole_timers(Game& g) {
+    PlombarRules& r = rules_of(g);
+    static constexpr int kLamps[4][2] = {{62, 63}, {15, 0}, {0, 0}, {0, 0}};
+    for (size_t t = 0; t < 4; ++t) {
+        if (r.kickout_timer[t] != 0 && !r.hole_held[t]) {
+            r.kickout_timer[t] = 0;
+            for (int l : kLamps[t])
+                if (l) set_lamp(g, l, kUnlit);
+        }
+        r.hole_held[t] = 0;
+    }
+}
+
+// A ball resting in the shooter lane is always in the slot the plunger launches.
+void keep_shooter_lane_ball_launchable(Game& g) {
+    engine::BallSlotBlock& s = g.BallSlot;
+    if (s.active[0]) return;
+    for (int i = 1; i < 3; ++i) {
+        if (!s.active[i] || s.level[i] != 0 || s.x[i] < 280 || s.y[i] < 220) continue;
+        s.vx[0] = s.vx[i];
+        s.vy[0] = s.vy[i];
+        s.x_fraction[0] = s.x_fraction[i];
+        s.y_fraction[0] = s.y_fraction[i];
+        s.x[0] = s.x[i];
+        s.y[0] = s.y[i];
+        s.level[0] = s.level[i];
+        s.element_cooldown[0] = s.element_cooldown[i];
+        s.active[0] = 1;
+        s.active[i] = 0;
+        return;
+    }
+}
+
+}  // namespace
+
+void frame_rules(Game& g) {
+    PlombarRules& r = rules_of(g);
+    PlayerFields f = fields(g);
+    // (a) the gates close once no ball is in the upper part of the table
+    if (r.chest_gate_reset_request) {
+        bool upper = false;
+        for (int i = 0; i < 3; ++i) upper = upper || (g.BallSlot.active[i] && g.BallSlot.y[i] <= 180);
+        if (!upper) {
+            r.chest_gate_reset_request = 0;
+            for (size_t i = 0; i < 4; ++i) f.chest_gate_states[i] = 0;
+            update_chest_gates(g);
+        }
+    }
+    // (b) a gate opens two frames after its target was hit
+    for (size_t i = 0; i < 4; ++i) {
+        if (f.chest_gate_states[i] <= 1) continue;
+        f.chest_gate_states[i] -= 1;
+        if (f.chest_gate_states[i] == 1) update_chest_gates(g);
+    }
+    // (c) the ball save
+    if (r.ball_save_timer) --r.ball_save_timer;
+    // (d) a new bumper value is shown
+    if (uint16_t(f.bumper_value) != f.bumper_value_shown) {
+        f.bumper_value_shown = uint16_t(f.bumper_value);
+        show_message(g, {"BUMPERVALUE NOW", 640, 1, kMedium});
+        append_number(g, f.bumper_value, 5500);
+    }
+    // (e) the superball window
+    if (f.superball_window != 0) {
+        f.superball_window -= 1;
+        if (f.superball_window == 0) set_lamps(g, 48, 49, kUnlit);
+    }
+    // (f) the toy express windows
+    for (uint16_t& w : r.path_windows)
+        if (w) --w;
+    // (g) the skateboard millions window
+    if (f.skateboard_millions_window != 0) {
+        f.skateboard_millions_window -= 1;
+        if (f.skateboard_millions_window == 0) set_lamp(g, 2, kUnlit);
+    }
+    drop_stale_hole_timers(g);
+    keep_shooter_lane_ball_launchable(g);
+}
+
+void launch_rules(Game& g) {
+    PlombarRules& r = rules_of(g);
+    r.ball_save_timer = 240;
+    update_chest_gates(g);
+    fields(g).assembly_line_level = 1;
+    set_lamp(g, 23, kBlinking);
+    set_lamps(g, 24, 26, kUnlit);
+    r.ramps_made = 0;
+    r.ramps_level_raised = 0;
+}
+
+void cut_bonus_tally_short(Game& g) {
+    PlombarRules& r = rules_of(g);
+    if (!r.bonus_tally_running) return;
+    r.bonus_counts = {};
+    fields(g).bonus_multiplier = 1;
+    set_lamp(g, 57, kBlinking);
+    set_lamps(g, 58, 60, kUnlit);
+    r.bonus_tally_running = 0;
+}
+
+void drain_rules(Game& g, bool multiball_ended) {
+    if (!multiball_ended) return;
+    set_lamp(g, 1, kUnlit);
+    fields(g).jackpot_lit = 0;
+}
+
+void lane_change(Game& g) {
+    PlayerFields f = fields(g);
+    const bool pressed = g.KeyState.left_flipper || g.KeyState.right_flipper;
+    if (!pressed) {
+        f.lane_change_latch = 0;
+        return;
+    }
+    if (f.lane_change_latch != 0) return;
+    f.lane_change_latch = 1;
+    const uint8_t first = f.multiplier_lane_flags[0];
+    for (size_t i = 0; i < 3; ++i) f.multiplier_lane_flags[i] = f.multiplier_lane_flags[i + 1];
+    f.multiplier_lane_flags[3] = first;
+    for (size_t i = 0; i < 4; ++i) set_lamp(g, 3 + int(i), f.multiplier_lane_flags[i]);
+}
+
+void release_balls_rules(Game& g) {
+    PlayerFields f = fields(g);
+    f.multiball_ready = 0;
+    f.lock_lit = 0;
+    set_lamp(g, 17, kUnlit);
+    show_message(g, {"BALLS RELEASED", 2560, 0, kLarge});
+    f.jackpot_lit = 1;
+    set_lamp(g, 1, kBlinking);
+}
+
+void release_balls(Game& g, Ball& b) {
+    static constexpr int16_t kY[3] = {336, 296, 256}, kVy[3] = {-700, -750, -800};
+    engine::BallSlotBlock& s = g.BallSlot;
+    for (int i = 0; i < 3; ++i) {
+        if (s.active[i]) continue;
+        s.active[i] = 1;
+        s.x[i] = 291;
+        s.y[i] = kY[i];
+        s.vx[i] = 0;
+        s.vy[i] = kVy[i];
+    }
+    b.element_cooldown = 10;
+    rules_of(g).extra_balls_in_play = 2;
+    release_balls_rules(g);
+}
+
+}  // namespace tables::plombar

@@ -1,0 +1,126 @@
+// PLOMBAR's rules: the table's own variables, the element handlers that its trigger colours
+// reach, and the blocks it runs inside the engine's main loop and end of ball.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/game.h"
+#include "engine/table_def.h"
+#include "tables/plombar/data.h"
+#include "tables/plombar/state.h"
+
+namespace tables::plombar {
+
+// The ball a handler works on, as the scan hands it over: position, velocity, level and
+// trigger cooldown; `override` is set when the handler moved it or changed its velocity.
+struct Ball {
+    int16_t x = 0, y = 0, vx = 0, vy = 0;
+    uint8_t level = 0;
+    uint8_t element_cooldown = 0;
+    uint8_t override = 0;
+};
+
+// The kick-out holes' timers (the junk heap entry and the junk heap hole share one).
+enum HoleTimer : uint8_t { kJunkHeapTimer = 0, kDisplayToyTimer = 1, kLockTimer = 2, kSuperballTimer = 3 };
+
+// The pitch sweeps the rules start.
+enum class Sweep : uint8_t { FastRising, SlowRising, Falling, DoubleFalling };
+
+class PlombarRules : public engine::TableRules {
+public:
+    // ---- table variables (shared by the players) ----
+    std::array<uint16_t, 2> path_windows{};  // left and right end of the toy express
+    uint8_t ramps_made = 0;                  // bit 0 paint shop, bit 1 skateboard, since the launch
+    uint8_t ramps_level_raised = 0;
+    uint16_t chest_gate_reset_request = 0;
+    uint32_t toy_chest_value = 0;
+    std::array<uint8_t, 4> kickout_timer{};  // by HoleTimer
+    std::array<uint16_t, 4> bonus_counts{};  // by BonusIndex (the tally order)
+    // The holes whose handler held a ball since the last frame's rules: a timer whose ball
+    // has gone without its eject is set back.
+    std::array<uint8_t, 4> hole_held{};
+
+    // ---- what the rules last showed (for the harness and the tests) ----
+    struct Shown {
+        std::string text;
+        uint16_t offset = 0;
+        uint8_t effect = 0, font = 0, colour = 0xFF;
+        std::string appended;
+        uint16_t append_offset = 0;
+        uint8_t append_colour = 0xFF;
+        uint32_t count = 0;  // messages started so far
+    } shown;
+    struct SweepStart {
+        Sweep kind = Sweep::FastRising;
+        uint16_t rate = 0, first = 0, second = 0;
+        uint32_t count = 0;  // sweeps started so far
+    } sweep;
+
+    // ---- stand-ins for engine state the rules read and write ----
+    uint8_t extra_balls_in_play = 0;
+    uint16_t ball_save_timer = 0;
+    uint8_t bonus_tally_running = 0;
+
+    void register_variables(engine::Game& g, engine::VarRegistry& v) override;
+    void init_player_state(engine::Game& g) override;
+};
+
+PlombarRules& rules_of(engine::Game& g);
+PlayerFields fields(engine::Game& g);
+
+// ---- lamps, score, messages, sounds ----
+uint8_t lamp(engine::Game& g, int n);
+void set_lamp(engine::Game& g, int n, uint8_t state);
+void set_lamps(engine::Game& g, int first, int last, uint8_t state);
+constexpr uint8_t kLit = 1, kUnlit = 2, kBlinking = 3;
+void add_score(engine::Game& g, uint32_t value);
+void show_message(engine::Game& g, const Message& m);
+void append_medium(engine::Game& g, std::string_view text, uint16_t offset);
+void append_number(engine::Game& g, uint32_t value, uint16_t offset);
+void request_sound(engine::Game& g, uint16_t sample);
+void sound_at_once(engine::Game& g, uint16_t sample, uint16_t rate);
+void start_sweep(engine::Game& g, Sweep kind, uint16_t rate, uint16_t first, uint16_t second);
+
+// ---- the element handlers, by trigger colour ----
+using Handler = void (*)(engine::Game&, Ball&, uint8_t colour);
+// Handlers for colours AAh-103h (index colour - AAh).
+extern const std::array<Handler, 90> TriggerJumpTable;
+void no_element_handler(engine::Game&, Ball&, uint8_t);
+void path_end_handler(engine::Game& g, Ball& b, uint8_t colour);
+void game_lanes_handler(engine::Game& g, Ball& b, uint8_t colour);
+void toy_chest_targets_handler(engine::Game& g, Ball& b, uint8_t colour);
+void passage_hole_handler(engine::Game& g, Ball& b, uint8_t colour);
+void clown_targets_handler(engine::Game& g, Ball& b, uint8_t colour);
+void multiplier_lanes_handler(engine::Game& g, Ball& b, uint8_t colour);
+void millions_ramp_handler(engine::Game& g, Ball& b, uint8_t colour);
+void paint_shop_ramp_handler(engine::Game& g, Ball& b, uint8_t colour);
+void lock_hole_handler(engine::Game& g, Ball& b, uint8_t colour);
+void superball_lane_handler(engine::Game& g, Ball& b, uint8_t colour);
+void award_level_hole_handler(engine::Game& g, Ball& b, uint8_t colour);
+void junk_heap_hole_handler(engine::Game& g, Ball& b, uint8_t colour);
+void deflector_handler(engine::Game& g, Ball& b, uint8_t colour);
+void enter_ramp_handler(engine::Game& g, Ball& b, uint8_t colour);
+void leave_ramp_handler(engine::Game& g, Ball& b, uint8_t colour);
+void outlanes_handler(engine::Game& g, Ball& b, uint8_t colour);
+void cooldown_only_handler(engine::Game& g, Ball& b, uint8_t colour);
+
+// ---- the table's own routines ----
+void spell_next_letter(engine::Game& g);
+void update_chest_gates(engine::Game& g);
+void raise_assembly_line_level(engine::Game& g);
+
+// ---- the blocks inside the engine's routines ----
+void frame_rules(engine::Game& g);
+void launch_rules(engine::Game& g);
+// The launch's cut of a bonus tally that still runs.
+void cut_bonus_tally_short(engine::Game& g);
+// After a drain; `multiball_ended` when it brought the extra balls from 1 to 0.
+void drain_rules(engine::Game& g, bool multiball_ended);
+void lane_change(engine::Game& g);
+// What release_balls does to the table's state (after placing the balls).
+void release_balls_rules(engine::Game& g);
+void release_balls(engine::Game& g, Ball& b);
+
+}  // namespace tables::plombar

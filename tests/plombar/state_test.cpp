@@ -1,0 +1,107 @@
+// The rule fields' places in the player block, their first values, the named variables and
+// the fixed tables.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "support.h"
+#include "tables/plombar/data.h"
+
+namespace {
+
+using namespace tables::plombar;
+using ptest::Plombar;
+
+TEST(PlombarState, FieldsFollowTheLampListInTheirOrder) {
+    EXPECT_EQ(off::lock_lit, 70u);
+    EXPECT_EQ(off::multiball_ready, 71u);
+    EXPECT_EQ(off::game_lane_flags, 72u);
+    EXPECT_EQ(off::chest_gate_states, 76u);
+    EXPECT_EQ(off::multiplier_lane_flags, 80u);
+    EXPECT_EQ(off::bonus_multiplier, 84u);
+    EXPECT_EQ(off::clown_flags, 86u);
+    EXPECT_EQ(off::bumper_value, 92u);
+    EXPECT_EQ(off::jackpot_value, 96u);
+    EXPECT_EQ(off::bumper_value_shown, 100u);
+    EXPECT_EQ(off::lane_change_latch, 102u);
+    EXPECT_EQ(off::locks_made, 103u);
+    EXPECT_EQ(off::junk_heap_open, 104u);
+    EXPECT_EQ(off::title_letter_count, 120u);
+    EXPECT_LE(off::kEnd, 143u);
+}
+
+TEST(PlombarState, InitialValuesInEverySaveArea) {
+    Plombar p;
+    for (engine::PlayerStateBlock& area : p.g.PlayerSaveAreas) {
+        PlayerFields f(area);
+        EXPECT_EQ(area.score(), 0u);
+        EXPECT_EQ(f.bonus_multiplier, 1);
+        EXPECT_EQ(f.bumper_value, 10000u);
+        EXPECT_EQ(f.jackpot_value, 30000000u);
+        EXPECT_EQ(f.bumper_value_shown, 10000);
+        EXPECT_EQ(f.display_toy_level, 1);
+        EXPECT_EQ(f.assembly_line_level, 0);
+        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(f.multiplier_lane_flags[i], 2);
+        const uint8_t* lamps = area.lamp_list();
+        for (int n = 1; n <= 63; ++n) {
+            const bool blinking = (n >= 19 && n <= 22) || (n >= 35 && n <= 40);
+            EXPECT_EQ(lamps[n], blinking ? 3 : 2) << "lamp " << n;
+        }
+        EXPECT_EQ(lamps[64], 0xFF);
+    }
+}
+
+TEST(PlombarState, RuleFieldsAreNamedVariables) {
+    Plombar p;
+    struct Case {
+        const char* name;
+        int64_t value;
+        size_t at;
+        size_t width;
+    };
+    const Case cases[] = {
+        {"lock_lit", 1, off::lock_lit, 1},           {"chest_gate_states[2]", 3, off::chest_gate_states + 2, 1},
+        {"bumper_value", 70000, off::bumper_value, 4}, {"assembly_line_level", 3, off::assembly_line_level, 2},
+        {"title_letter_count", 6, off::title_letter_count, 2}, {"clown_flags[5]", 1, off::clown_flags + 5, 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(p.g.vars.set(c.name, c.value)) << c.name;
+        int64_t v = 0;
+        for (size_t i = 0; i < c.width; ++i) v |= int64_t(p.g.PlayerState.bytes[c.at + i]) << (8 * i);
+        EXPECT_EQ(v, c.value) << c.name;
+    }
+    for (const char* name : {"path_windows[1]", "ramps_made", "ramps_level_raised", "chest_gate_reset_request",
+                             "toy_chest_value", "kickout_timer[3]", "bonus_counts[0]"})
+        EXPECT_TRUE(p.g.vars.set(name, 1)) << name;
+}
+
+TEST(PlombarData, LampOrderAndAttractLamps) {
+    EXPECT_EQ(LampOrderTable[1], 46);
+    EXPECT_EQ(LampOrderTable[50], 25);
+    EXPECT_EQ(LampOrderTable[51], 34);
+    EXPECT_EQ(LampOrderTable[65], 62);
+    const std::set<uint8_t> in_order(LampOrderTable.begin() + 1, LampOrderTable.end());
+    EXPECT_FALSE(in_order.count(63));
+    for (int n = 1; n <= 62; ++n) EXPECT_TRUE(in_order.count(uint8_t(n))) << n;
+
+    Plombar p;
+    ASSERT_EQ(p.g.attract_lamps.size(), 63u);
+    EXPECT_EQ(p.g.attract_lamps[62], 0xFF);
+    for (int n = 1; n <= 61; ++n) {
+        const bool unlit = (n >= 11 && n <= 15) || (n >= 41 && n <= 46);
+        EXPECT_EQ(p.g.attract_lamps[size_t(n)], unlit ? 2 : 3) << n;
+    }
+}
+
+TEST(PlombarData, TextsFitTheStrip) {
+    // Centred medium texts hold at most 29 characters, large ones 20.
+    for (std::string_view t : AttractTexts) EXPECT_LE(t.size(), 29u) << t;
+    for (const DisplayToyAward& a : DisplayToyAwards) EXPECT_LE(a.text.size(), 20u);
+    for (std::string_view t : JunkHeapTexts) EXPECT_LE(t.size(), 20u);
+    for (const BonusItem& b : BonusItems) EXPECT_EQ(b.text.substr(b.text.size() - 2), " 1");
+    // Every pair has at least one line.
+    for (size_t i = 0; i < AttractTexts.size(); i += 2)
+        EXPECT_FALSE(AttractTexts[i].empty() && AttractTexts[i + 1].empty());
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "support.h"
+
+#include "engine/startup.h"
+#include "tables/plombar/plombar.h"
+
+namespace ptest {
+
+using namespace tables::plombar;
+
+Plombar::Plombar()
+    : g(m, dos, definition()), r(rules_of(g)), f(g.PlayerState) {
+    engine::load_program(g);
+    g.map_segment = g.picture_segment;
+    g.map_segment_lower = uint16_t(g.map_segment + 0x0FA0);
+    launch_rules(g);
+}
+
+void Plombar::hit(Ball& b, uint8_t colour) {
+    b.override = 0;
+    TriggerJumpTable[size_t(colour - 0xAA)](g, b, colour);
+}
+
+void Plombar::frame(Ball& b, uint8_t colour) {
+    frame_rules(g);
+    if (b.element_cooldown) --b.element_cooldown;
+    b.override = 0;
+    if (b.element_cooldown == 0) hit(b, colour);
+}
+
+int Plombar::frames_until_eject(Ball& b, uint8_t colour, int limit) {
+    for (int n = 1; n <= limit; ++n) {
+        frame(b, colour);
+        if (b.override && (b.vx != 0 || b.vy != 0)) return n;
+    }
+    return limit;
+}
+
+uint8_t Plombar::map_at(int x, int y) {
+    return m.rd8(plat::FarPtr(uint16_t(g.map_segment + 20 * (y / 200) * 200), uint16_t((y % 200) * 320 + x)));
+}
+
+Ball ball_at(int x, int y, uint8_t level, int vx, int vy) {
+    Ball b;
+    b.x = int16_t(x);
+    b.y = int16_t(y);
+    b.level = level;
+    b.vx = int16_t(vx);
+    b.vy = int16_t(vy);
+    return b;
+}
+
+}  // namespace ptest

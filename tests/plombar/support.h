@@ -1,0 +1,38 @@
+// PLOMBAR's rules on a loaded program image, without the main loop: handlers are called as
+// the scan calls them, frame by frame.
+#pragma once
+
+#include "engine/game.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+#include "tables/plombar/rules.h"
+
+namespace ptest {
+
+using tables::plombar::Ball;
+using tables::plombar::Handler;
+
+struct Plombar {
+    Plombar();
+
+    // One frame for a ball that stays over `colour`: the table's frame rules, the ball's
+    // cooldown count, then the handler when the cooldown is 0.
+    void frame(Ball& b, uint8_t colour);
+    // Frames until the handler ejects the ball (or `limit` frames); returns the frames run.
+    int frames_until_eject(Ball& b, uint8_t colour, int limit = 200);
+    // Calls the handler of a colour once, as the scan does.
+    void hit(Ball& b, uint8_t colour);
+    uint8_t map_at(int x, int y);
+    uint32_t score() { return g.PlayerState.score(); }
+    uint8_t lamp(int n) { return tables::plombar::lamp(g, n); }
+
+    plat::Machine m;
+    plat::Dos dos{m};
+    engine::Game g;
+    tables::plombar::PlombarRules& r;
+    tables::plombar::PlayerFields f;
+};
+
+Ball ball_at(int x, int y, uint8_t level = 0, int vx = 0, int vy = 0);
+
+}  // namespace ptest
