@@ -82,16 +82,20 @@ void attract_texts(Game& g) {
     g.attract_text_timer = 0;
     const uint16_t i = g.attract_text_index;
     g.dmd_dot_colour = 0xFF;
-    display::show_dmd_message(g, attract_text(g, uint16_t(i - 1)), g.table.attract_text_offsets[0],
-                              g.table.attract_text_effect, display::kMedium);
+    const std::string_view first = attract_text(g, uint16_t(i - 1));
     const std::string_view second = attract_text(g, i);
-    if (!second.empty()) {
-        // Centred by hand: appends are placed where they are told.
-        uint16_t at = g.table.attract_text_offsets[1];
-        const size_t len = std::min<size_t>(second.size(), 31);
-        const int spare = 320 - 11 * int(len);
-        if (len <= 30 && spare >= 0) at = uint16_t(at + spare / 2 + 1);
-        display::dmd_append_medium(g, second, at);
+    // Centred by hand: appends are placed where they are told.
+    uint16_t at = g.table.attract_text_offsets[1];
+    const size_t len = std::min<size_t>(second.size(), 31);
+    const int spare = 320 - 11 * int(len);
+    if (len <= 30 && spare >= 0) at = uint16_t(at + spare / 2 + 1);
+    if (first.empty() && !second.empty()) {
+        // A pair without a first line shows its second line alone, in its own place.
+        display::show_dmd_message(g, second, at, g.table.attract_text_effect, display::kMedium + 3);
+    } else {
+        display::show_dmd_message(g, first, g.table.attract_text_offsets[0], g.table.attract_text_effect,
+                                  display::kMedium);
+        if (!second.empty()) display::dmd_append_medium(g, second, at);
     }
     g.attract_text_index = uint16_t(i + 2);
     if (g.attract_text_index > g.table.attract_text_count) g.attract_text_index = 1;

@@ -2,14 +2,6 @@
 
 namespace tables::plombar {
 
-const std::array<uint8_t, 66> LampOrderTable = {
-    0,
-    // the order shared by most tables
-    46, 13, 2, 19, 32, 27, 39, 22, 42, 7, 1, 43, 23, 17, 20, 47, 37, 33, 3, 10, 49, 40, 21, 15, 18,
-    29, 24, 30, 44, 5, 9, 48, 41, 8, 11, 31, 35, 50, 12, 4, 36, 26, 38, 6, 34, 16, 45, 28, 14, 25,
-    // this table's own lamps
-    34, 23, 30, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62};
-
 namespace {
 constexpr std::array<uint8_t, 63> make_attract_lamps() {
     std::array<uint8_t, 63> l{};
@@ -25,7 +17,7 @@ constexpr std::array<uint8_t, 63> make_attract_lamps() {
 
 const std::array<uint8_t, 63> AttractLamps = make_attract_lamps();
 
-const std::array<std::string_view, 32> AttractTexts = {
+const std::array<const char*, 32> AttractTexts = {
     "USE UP/DOWN ARROW KEYS TO", "VIEW ALL OF THE PLAYFIELD",
     "USE SHIFT KEYS TO CONTROL", "THE FLIPPERS",
     "SHOOT ALL ROLLOVER LANES",  "TO ADVANCE MULTIPLIER",

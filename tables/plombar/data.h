@@ -48,17 +48,12 @@ struct Point {
 // The lowest row's left point of each toy-chest gate.
 inline constexpr std::array<Point, 4> ChestGatePositions = {{{53, 92}, {61, 104}, {70, 120}, {79, 135}}};
 
-// Lamp order of the lamp animator, read from entry 1 on (entry 0 is never read); the order
-// counter wraps at kLampOrderLimit.
-extern const std::array<uint8_t, 66> LampOrderTable;
-constexpr uint8_t kLampOrderLimit = 0x42;
-
 // The intro's lamp list: order counter, lamps 1-61, end byte.
 extern const std::array<uint8_t, 63> AttractLamps;
 
 // The attract texts, shown in pairs (first line, second line); an empty text is a line
 // that the pair does not have.
-extern const std::array<std::string_view, 32> AttractTexts;
+extern const std::array<const char*, 32> AttractTexts;
 
 // The bonus items in the order of the tally: text (its last two characters take the count)
 // and value per count.

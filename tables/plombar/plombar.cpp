@@ -11,6 +11,9 @@ const engine::TableDef& definition() {
         d.player_state_size = kPlayerStateSize;
         d.lamp_count = kLampCount;
         d.tuning_returns_to_play = true;
+        d.attract_texts = AttractTexts.data();
+        d.attract_text_count = uint16_t(AttractTexts.size());
+        d.lamp_order = display::kLampOrderPlombar;
         d.make_rules = [] { return std::unique_ptr<engine::TableRules>(std::make_unique<PlombarRules>()); };
         return d;
     }();

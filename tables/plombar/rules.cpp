@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/dmd.h"
+#include "display/score.h"
 #include "engine/variables.h"
 
 namespace tables::plombar {
@@ -22,6 +23,7 @@ void set_lamps(Game& g, int first, int last, uint8_t state) {
 
 void add_score(Game& g, uint32_t value) {
     g.PlayerState.set_score(g.PlayerState.score() + value);
+    display::refresh_score_display(g, g.PlayerState.score());
 }
 
 void show_message(Game& g, const Message& m) {
@@ -62,6 +64,7 @@ std::string value_text(uint32_t value) {
 
 void append_medium(Game& g, std::string_view text, uint16_t offset) {
     PlombarRules& r = rules_of(g);
+    display::dmd_append_medium(g, text, offset);
     r.shown.appended = std::string(text);
     r.shown.append_offset = offset;
     r.shown.append_colour = g.dmd_dot_colour;
@@ -142,9 +145,7 @@ void PlombarRules::register_variables(Game& g, engine::VarRegistry& v) {
     v.add("toy_chest_value", toy_chest_value);
     v.add_array("kickout_timer", kickout_timer);
     v.add_array("bonus_counts", bonus_counts);
-    v.add("extra_balls_in_play", extra_balls_in_play);
     v.add("ball_save_timer", ball_save_timer);
-    v.add("bonus_tally_running", bonus_tally_running);
 }
 
 // ---------------------------------------------------------------- shared pieces of the handlers
@@ -280,11 +281,13 @@ void update_chest_gates(Game& g) {
 
 // ---------------------------------------------------------------- the element handlers
 
-void no_element_handler(Game&, Ball&, uint8_t) {}
+void no_element_handler(Game&, uint8_t) {}
 
-void cooldown_only_handler(Game&, Ball& b, uint8_t) { b.element_cooldown = 5; }
+void cooldown_only_handler(Game& g, uint8_t) {
+    Ball b(g); b.element_cooldown = 5; }
 
-void path_end_handler(Game& g, Ball& b, uint8_t colour) {
+void path_end_handler(Game& g, uint8_t colour) {
+    Ball b(g);
     PlombarRules& r = rules_of(g);
     const size_t end = colour == 0xB5 ? 0 : 1;
     if (r.path_windows[1 - end] != 0) {
@@ -295,7 +298,8 @@ void path_end_handler(Game& g, Ball& b, uint8_t colour) {
     b.element_cooldown = 10;
 }
 
-void game_lanes_handler(Game& g, Ball& b, uint8_t colour) {
+void game_lanes_handler(Game& g, uint8_t colour) {
+    Ball b(g);
     PlayerFields f = fields(g);
     const size_t lane = size_t(colour - 0xB7);
     b.element_cooldown = 5;
@@ -313,7 +317,8 @@ void game_lanes_handler(Game& g, Ball& b, uint8_t colour) {
     set_lamp(g, 16, kBlinking);
 }
 
-void toy_chest_targets_handler(Game& g, Ball& b, uint8_t colour) {
+void toy_chest_targets_handler(Game& g, uint8_t colour) {
+    Ball b(g);
     PlombarRules& r = rules_of(g);
     PlayerFields f = fields(g);
     const size_t target = size_t(colour - 0xBB);
@@ -340,7 +345,8 @@ void toy_chest_targets_handler(Game& g, Ball& b, uint8_t colour) {
     b.element_cooldown = 15;
 }
 
-void clown_targets_handler(Game& g, Ball& b, uint8_t) {
+void clown_targets_handler(Game& g, uint8_t) {
+    Ball b(g);
     PlayerFields f = fields(g);
     static constexpr int16_t kBelow[5] = {207, 215, 225, 234, 243};
     size_t target = 5;
@@ -375,7 +381,8 @@ void clown_targets_handler(Game& g, Ball& b, uint8_t) {
     show_message(g, {"HIT THE DISPLAY CASE!", 2240, 5, kMedium, 0x20});
 }
 
-void passage_hole_handler(Game& g, Ball& b, uint8_t) {
+void passage_hole_handler(Game& g, uint8_t) {
+    Ball b(g);
     const bool out = hole_visit(g, b, kJunkHeapTimer, 62, true, [&] {
         add_score(g, 100000);
         start_sweep(g, Sweep::FastRising, 10000, 0x0D, 0);
@@ -395,7 +402,8 @@ void passage_hole_handler(Game& g, Ball& b, uint8_t) {
     }
 }
 
-void junk_heap_hole_handler(Game& g, Ball& b, uint8_t) {
+void junk_heap_hole_handler(Game& g, uint8_t) {
+    Ball b(g);
     const bool out = hole_visit(g, b, kJunkHeapTimer, 63, true, [&] {
         PlayerFields f = fields(g);
         if (f.junk_heap_level < 4) f.junk_heap_level += 1;
@@ -415,7 +423,8 @@ void junk_heap_hole_handler(Game& g, Ball& b, uint8_t) {
     b.level = 0;
 }
 
-void award_level_hole_handler(Game& g, Ball& b, uint8_t) {
+void award_level_hole_handler(Game& g, uint8_t) {
+    Ball b(g);
     const bool out = hole_visit(g, b, kDisplayToyTimer, 15, false, [&] {
         PlayerFields f = fields(g);
         set_lamp(g, 34, kUnlit);
@@ -444,7 +453,8 @@ void award_level_hole_handler(Game& g, Ball& b, uint8_t) {
     if (out) eject(g, b, 144, 170, 30, 100, 15, 15);
 }
 
-void lock_hole_handler(Game& g, Ball& b, uint8_t) {
+void lock_hole_handler(Game& g, uint8_t) {
+    Ball b(g);
     PlombarRules& r = rules_of(g);
     const bool out = hole_visit(g, b, kLockTimer, 0, true, [&] {
         PlayerFields f = fields(g);
@@ -458,7 +468,7 @@ void lock_hole_handler(Game& g, Ball& b, uint8_t) {
             add_score(g, 50000);
             return true;
         }
-        if (f.lock_lit == 1 && r.extra_balls_in_play == 0) {
+        if (f.lock_lit == 1 && g.extra_balls_in_play == 0) {
             f.lock_lit = 0;
             if (f.locks_made < 2) {
                 f.locks_made += 1;
@@ -484,7 +494,8 @@ void lock_hole_handler(Game& g, Ball& b, uint8_t) {
     if (out) eject(g, b, 140, 103, 20, 10, 15, 0);
 }
 
-void millions_ramp_handler(Game& g, Ball& b, uint8_t) {
+void millions_ramp_handler(Game& g, uint8_t) {
+    Ball b(g);
     if (b.level != 1) {
         b.element_cooldown = 1;
         return;
@@ -513,7 +524,8 @@ void millions_ramp_handler(Game& g, Ball& b, uint8_t) {
     b.element_cooldown = 15;
 }
 
-void paint_shop_ramp_handler(Game& g, Ball& b, uint8_t) {
+void paint_shop_ramp_handler(Game& g, uint8_t) {
+    Ball b(g);
     if (b.level != 1) {
         b.element_cooldown = 1;
         return;
@@ -539,7 +551,8 @@ void paint_shop_ramp_handler(Game& g, Ball& b, uint8_t) {
     start_sweep(g, Sweep::FastRising, 10000, 0x07, 0x10);
 }
 
-void superball_lane_handler(Game& g, Ball& b, uint8_t) {
+void superball_lane_handler(Game& g, uint8_t) {
+    Ball b(g);
     PlombarRules& r = rules_of(g);
     PlayerFields f = fields(g);
     if (f.superball_window != 0) {
@@ -564,14 +577,16 @@ void superball_lane_handler(Game& g, Ball& b, uint8_t) {
     if (out) eject(g, b, 265, 143, -50, 100, 25, 0);
 }
 
-void outlanes_handler(Game& g, Ball& b, uint8_t) {
+void outlanes_handler(Game& g, uint8_t) {
+    Ball b(g);
     show_message(g, {"500,000", 1600, 1, kLarge});
     add_score(g, 500000);
     sound_at_once(g, 0x0C, 4000);
     b.element_cooldown = 15;
 }
 
-void multiplier_lanes_handler(Game& g, Ball& b, uint8_t) {
+void multiplier_lanes_handler(Game& g, uint8_t) {
+    Ball b(g);
     PlayerFields f = fields(g);
     const size_t lane = b.x < 126 ? 0 : b.x < 152 ? 1 : b.x < 177 ? 2 : 3;
     set_lamp(g, 3 + int(lane), kLit);
@@ -596,7 +611,8 @@ void multiplier_lanes_handler(Game& g, Ball& b, uint8_t) {
     }
 }
 
-void deflector_handler(Game&, Ball& b, uint8_t) {
+void deflector_handler(Game& g, uint8_t) {
+    Ball b(g);
     if (b.x > 150 && b.vx >= 0) {
         b.vx = int16_t(-b.vx);
         b.x = int16_t(b.x - 3);
@@ -609,12 +625,14 @@ void deflector_handler(Game&, Ball& b, uint8_t) {
     b.element_cooldown = 2;
 }
 
-void enter_ramp_handler(Game&, Ball& b, uint8_t) {
+void enter_ramp_handler(Game& g, uint8_t) {
+    Ball b(g);
     b.level = 1;
     b.element_cooldown = 1;
 }
 
-void leave_ramp_handler(Game&, Ball& b, uint8_t) {
+void leave_ramp_handler(Game& g, uint8_t) {
+    Ball b(g);
     if (b.level != 1) return;
     b.level = 0;
     b.element_cooldown = 1;
@@ -688,8 +706,8 @@ void keep_shooter_lane_ball_launchable(Game& g) {
 
 }  // namespace
 
-void frame_rules(Game& g) {
-    PlombarRules& r = rules_of(g);
+void PlombarRules::frame_rules(Game& g) {
+    PlombarRules& r = *this;
     PlayerFields f = fields(g);
     // (a) the gates close once no ball is in the upper part of the table
     if (r.chest_gate_reset_request) {
@@ -732,8 +750,8 @@ void frame_rules(Game& g) {
     keep_shooter_lane_ball_launchable(g);
 }
 
-void launch_rules(Game& g) {
-    PlombarRules& r = rules_of(g);
+void PlombarRules::launch_rules(Game& g) {
+    PlombarRules& r = *this;
     r.ball_save_timer = 240;
     update_chest_gates(g);
     fields(g).assembly_line_level = 1;
@@ -743,23 +761,20 @@ void launch_rules(Game& g) {
     r.ramps_level_raised = 0;
 }
 
-void cut_bonus_tally_short(Game& g) {
-    PlombarRules& r = rules_of(g);
-    if (!r.bonus_tally_running) return;
-    r.bonus_counts = {};
+void PlombarRules::bonus_cut_short(Game& g) {
+    bonus_counts = {};
     fields(g).bonus_multiplier = 1;
     set_lamp(g, 57, kBlinking);
     set_lamps(g, 58, 60, kUnlit);
-    r.bonus_tally_running = 0;
 }
 
-void drain_rules(Game& g, bool multiball_ended) {
+void PlombarRules::drain_rules(Game& g, int, bool multiball_ended) {
     if (!multiball_ended) return;
     set_lamp(g, 1, kUnlit);
     fields(g).jackpot_lit = 0;
 }
 
-void lane_change(Game& g) {
+void PlombarRules::lane_change(Game& g) {
     PlayerFields f = fields(g);
     const bool pressed = g.KeyState.left_flipper || g.KeyState.right_flipper;
     if (!pressed) {
@@ -796,7 +811,7 @@ void release_balls(Game& g, Ball& b) {
         s.vy[i] = kVy[i];
     }
     b.element_cooldown = 10;
-    rules_of(g).extra_balls_in_play = 2;
+    g.extra_balls_in_play = 2;
     release_balls_rules(g);
 }
 

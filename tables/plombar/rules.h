@@ -13,13 +13,17 @@
 
 namespace tables::plombar {
 
-// The ball a handler works on, as the scan hands it over: position, velocity, level and
-// trigger cooldown; `override` is set when the handler moved it or changed its velocity.
+// The ball a handler works on, as the scan hands it over (CurrentBall): position, velocity,
+// level and trigger cooldown; `override` is set when the handler moved it or changed its
+// velocity.
 struct Ball {
-    int16_t x = 0, y = 0, vx = 0, vy = 0;
-    uint8_t level = 0;
-    uint8_t element_cooldown = 0;
-    uint8_t override = 0;
+    explicit Ball(engine::Game& g)
+        : x(g.CurrentBall.x), y(g.CurrentBall.y), vx(g.CurrentBall.vx), vy(g.CurrentBall.vy),
+          level(g.CurrentBall.level), element_cooldown(g.element_cooldown), override(g.ball_override) {}
+    int16_t &x, &y, &vx, &vy;
+    uint8_t& level;
+    uint8_t& element_cooldown;
+    uint8_t& override;
 };
 
 // The kick-out holes' timers (the junk heap entry and the junk heap hole share one).
@@ -59,12 +63,15 @@ public:
     } sweep;
 
     // ---- stand-ins for engine state the rules read and write ----
-    uint8_t extra_balls_in_play = 0;
     uint16_t ball_save_timer = 0;
-    uint8_t bonus_tally_running = 0;
 
     void register_variables(engine::Game& g, engine::VarRegistry& v) override;
     void init_player_state(engine::Game& g) override;
+    void frame_rules(engine::Game& g) override;
+    void drain_rules(engine::Game& g, int slot, bool multiball_ended) override;
+    void launch_rules(engine::Game& g) override;
+    void bonus_cut_short(engine::Game& g) override;
+    void lane_change(engine::Game& g) override;
 };
 
 PlombarRules& rules_of(engine::Game& g);
@@ -84,42 +91,34 @@ void sound_at_once(engine::Game& g, uint16_t sample, uint16_t rate);
 void start_sweep(engine::Game& g, Sweep kind, uint16_t rate, uint16_t first, uint16_t second);
 
 // ---- the element handlers, by trigger colour ----
-using Handler = void (*)(engine::Game&, Ball&, uint8_t colour);
+using Handler = void (*)(engine::Game&, uint8_t colour);
 // Handlers for colours AAh-103h (index colour - AAh).
 extern const std::array<Handler, 90> TriggerJumpTable;
-void no_element_handler(engine::Game&, Ball&, uint8_t);
-void path_end_handler(engine::Game& g, Ball& b, uint8_t colour);
-void game_lanes_handler(engine::Game& g, Ball& b, uint8_t colour);
-void toy_chest_targets_handler(engine::Game& g, Ball& b, uint8_t colour);
-void passage_hole_handler(engine::Game& g, Ball& b, uint8_t colour);
-void clown_targets_handler(engine::Game& g, Ball& b, uint8_t colour);
-void multiplier_lanes_handler(engine::Game& g, Ball& b, uint8_t colour);
-void millions_ramp_handler(engine::Game& g, Ball& b, uint8_t colour);
-void paint_shop_ramp_handler(engine::Game& g, Ball& b, uint8_t colour);
-void lock_hole_handler(engine::Game& g, Ball& b, uint8_t colour);
-void superball_lane_handler(engine::Game& g, Ball& b, uint8_t colour);
-void award_level_hole_handler(engine::Game& g, Ball& b, uint8_t colour);
-void junk_heap_hole_handler(engine::Game& g, Ball& b, uint8_t colour);
-void deflector_handler(engine::Game& g, Ball& b, uint8_t colour);
-void enter_ramp_handler(engine::Game& g, Ball& b, uint8_t colour);
-void leave_ramp_handler(engine::Game& g, Ball& b, uint8_t colour);
-void outlanes_handler(engine::Game& g, Ball& b, uint8_t colour);
-void cooldown_only_handler(engine::Game& g, Ball& b, uint8_t colour);
+void no_element_handler(engine::Game&, uint8_t);
+void path_end_handler(engine::Game& g, uint8_t colour);
+void game_lanes_handler(engine::Game& g, uint8_t colour);
+void toy_chest_targets_handler(engine::Game& g, uint8_t colour);
+void passage_hole_handler(engine::Game& g, uint8_t colour);
+void clown_targets_handler(engine::Game& g, uint8_t colour);
+void multiplier_lanes_handler(engine::Game& g, uint8_t colour);
+void millions_ramp_handler(engine::Game& g, uint8_t colour);
+void paint_shop_ramp_handler(engine::Game& g, uint8_t colour);
+void lock_hole_handler(engine::Game& g, uint8_t colour);
+void superball_lane_handler(engine::Game& g, uint8_t colour);
+void award_level_hole_handler(engine::Game& g, uint8_t colour);
+void junk_heap_hole_handler(engine::Game& g, uint8_t colour);
+void deflector_handler(engine::Game& g, uint8_t colour);
+void enter_ramp_handler(engine::Game& g, uint8_t colour);
+void leave_ramp_handler(engine::Game& g, uint8_t colour);
+void outlanes_handler(engine::Game& g, uint8_t colour);
+void cooldown_only_handler(engine::Game& g, uint8_t colour);
 
 // ---- the table's own routines ----
 void spell_next_letter(engine::Game& g);
 void update_chest_gates(engine::Game& g);
 void raise_assembly_line_level(engine::Game& g);
 
-// ---- the blocks inside the engine's routines ----
-void frame_rules(engine::Game& g);
-void launch_rules(engine::Game& g);
-// The launch's cut of a bonus tally that still runs.
-void cut_bonus_tally_short(engine::Game& g);
-// After a drain; `multiball_ended` when it brought the extra balls from 1 to 0.
-void drain_rules(engine::Game& g, bool multiball_ended);
-void lane_change(engine::Game& g);
-// What release_balls does to the table's state (after placing the balls).
+// ---- what release_balls does to the table's state (after placing the balls) ----
 void release_balls_rules(engine::Game& g);
 void release_balls(engine::Game& g, Ball& b);
 

@@ -15,11 +15,11 @@ TEST(PlombarBlocks, WindowsCountDownAndPutTheirLampsOut) {
     tables::plombar::set_lamps(p.g, 48, 49, kBlinking);
     set_lamp(p.g, 2, kBlinking);
     p.r.ball_save_timer = 3;
-    frame_rules(p.g);
+    p.r.frame_rules(p.g);
     EXPECT_EQ(p.lamp(2), kUnlit);
     EXPECT_EQ(p.lamp(48), kBlinking);
     set_lamp(p.g, 2, 6);  // drawn unlit: not touched again
-    frame_rules(p.g);
+    p.r.frame_rules(p.g);
     EXPECT_EQ(p.lamp(48), kUnlit);
     EXPECT_EQ(p.lamp(49), kUnlit);
     EXPECT_EQ(p.lamp(2), 6);
@@ -28,25 +28,19 @@ TEST(PlombarBlocks, WindowsCountDownAndPutTheirLampsOut) {
 
 TEST(PlombarBlocks, LaunchCutsARunningTallyShort) {
     Plombar p;
-    p.r.bonus_tally_running = 1;
     p.r.bonus_counts = {3, 1, 2, 1};
     p.f.bonus_multiplier = 3;
-    cut_bonus_tally_short(p.g);
-    EXPECT_EQ(p.r.bonus_tally_running, 0);
+    p.r.bonus_cut_short(p.g);
     EXPECT_EQ(p.f.bonus_multiplier, 1);
-    EXPECT_EQ(p.r.bonus_counts[0] + p.r.bonus_counts[2], 0);
+    for (uint16_t c : p.r.bonus_counts) EXPECT_EQ(c, 0);
     EXPECT_EQ(p.lamp(57), kBlinking);
-    EXPECT_EQ(p.lamp(58), kUnlit);
-    // Without a running tally nothing changes.
-    p.f.bonus_multiplier = 3;
-    cut_bonus_tally_short(p.g);
-    EXPECT_EQ(p.f.bonus_multiplier, 3);
+    for (int n = 58; n <= 60; ++n) EXPECT_EQ(p.lamp(n), kUnlit);
 }
 
 TEST(PlombarBlocks, DrainWithoutMultiballEndLeavesTheJackpot) {
     Plombar p;
     p.f.jackpot_lit = 1;
-    drain_rules(p.g, false);
+    p.r.drain_rules(p.g, 0, false);
     EXPECT_EQ(p.f.jackpot_lit, 1);
 }
 

@@ -7,6 +7,7 @@
 namespace {
 
 using namespace tables::plombar;
+using ptest::Ball;
 using ptest::ball_at;
 using ptest::Plombar;
 
@@ -82,18 +83,18 @@ TEST(PlombarLanes, FlipperKeysRotateTheMultiplierLanes) {
     p.f.multiplier_lane_flags[0] = 1;
     p.f.multiplier_lane_flags[2] = 1;
     p.g.KeyState.left_flipper = 1;
-    lane_change(p.g);
-    lane_change(p.g);  // held: no second rotation
+    p.r.lane_change(p.g);
+    p.r.lane_change(p.g);  // held: no second rotation
     EXPECT_EQ(p.f.multiplier_lane_flags[0], 2);
     EXPECT_EQ(p.f.multiplier_lane_flags[1], 1);
     EXPECT_EQ(p.f.multiplier_lane_flags[2], 2);
     EXPECT_EQ(p.f.multiplier_lane_flags[3], 1);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(p.lamp(3 + i), p.f.multiplier_lane_flags[size_t(i)]);
     p.g.KeyState.left_flipper = 0;
-    lane_change(p.g);
+    p.r.lane_change(p.g);
     EXPECT_EQ(p.f.lane_change_latch, 0);
     p.g.KeyState.right_flipper = 1;
-    lane_change(p.g);
+    p.r.lane_change(p.g);
     EXPECT_EQ(p.f.multiplier_lane_flags[0], 1);
     EXPECT_EQ(p.f.multiplier_lane_flags[3], 2);
 }
@@ -165,10 +166,10 @@ TEST(PlombarTargets, ToyChestTargetsOpenTheirGatesAndSpellALetter) {
     const Point gate = ChestGatePositions[2];
     const uint8_t beside = p.map_at(gate.x + 4, gate.y);
     EXPECT_EQ(p.map_at(gate.x, gate.y), 0xFA);
-    frame_rules(p.g);
+    p.r.frame_rules(p.g);
     EXPECT_EQ(p.map_at(gate.x, gate.y), 0xFA);
     EXPECT_EQ(p.lamp(13), kUnlit);  // counting shows as unlit
-    frame_rules(p.g);
+    p.r.frame_rules(p.g);
     EXPECT_EQ(p.f.chest_gate_states[2], 1);
     for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 4; ++col) EXPECT_EQ(p.map_at(gate.x + 3 * row + col, gate.y - row), 0x01);
@@ -194,10 +195,10 @@ TEST(PlombarTargets, ToyChestTargetsOpenTheirGatesAndSpellALetter) {
     EXPECT_EQ(p.f.assembly_line_level, 3);
     p.g.BallSlot.active[1] = 1;
     p.g.BallSlot.y[1] = 180;
-    frame_rules(p.g);
+    p.r.frame_rules(p.g);
     EXPECT_EQ(p.r.chest_gate_reset_request, 1);
     p.g.BallSlot.y[1] = 181;
-    frame_rules(p.g);
+    p.r.frame_rules(p.g);
     EXPECT_EQ(p.r.chest_gate_reset_request, 0);
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(p.f.chest_gate_states[i], 0);
     EXPECT_EQ(p.map_at(gate.x, gate.y), 0xFA);
@@ -231,7 +232,7 @@ TEST(PlombarPath, BothEndsWithinTheWindowPay) {
     p.hit(left, 0xB5);
     EXPECT_EQ(p.r.path_windows[0], 120);
     EXPECT_EQ(left.element_cooldown, 10);
-    for (int i = 0; i < 119; ++i) frame_rules(p.g);
+    for (int i = 0; i < 119; ++i) p.r.frame_rules(p.g);
     Ball right = ball_at(200, 20);
     p.hit(right, 0xB6);
     EXPECT_EQ(p.score(), 2000000u);
@@ -245,7 +246,7 @@ TEST(PlombarPath, BothEndsWithinTheWindowPay) {
 
     // Too late: the window has closed and the other end opens its own.
     p.hit(left, 0xB5);
-    for (int i = 0; i < 120; ++i) frame_rules(p.g);
+    for (int i = 0; i < 120; ++i) p.r.frame_rules(p.g);
     p.hit(right, 0xB6);
     EXPECT_EQ(p.score(), 2000000u);
     EXPECT_EQ(p.r.path_windows[1], 120);
@@ -304,7 +305,7 @@ TEST(PlombarRamps, BothRampsRaiseTheLevelOncePerLaunch) {
     p.hit(b, 0xC2);
     p.hit(b, 0xC3);
     EXPECT_EQ(p.f.assembly_line_level, 2);
-    launch_rules(p.g);
+    p.r.launch_rules(p.g);
     EXPECT_EQ(p.f.assembly_line_level, 1);
     EXPECT_EQ(p.lamp(23), kBlinking);
     EXPECT_EQ(p.lamp(24), kUnlit);

@@ -7,6 +7,7 @@
 namespace {
 
 using namespace tables::plombar;
+using ptest::Ball;
 using ptest::ball_at;
 using ptest::Plombar;
 
@@ -193,7 +194,7 @@ TEST(PlombarHoles, UnlitLockRaisesTheBumperValue) {
     EXPECT_EQ(p.f.bumper_value, 20000u);
     EXPECT_EQ(p.g.sound_now, 0x0E);
     EXPECT_EQ(p.g.sample_rate, 3000);
-    frame_rules(p.g);
+    p.r.frame_rules(p.g);
     EXPECT_EQ(p.r.shown.text, "BUMPERVALUE NOW");
     EXPECT_EQ(p.r.shown.appended, "      20000");
     EXPECT_EQ(p.r.shown.append_offset, 5500);
@@ -209,9 +210,9 @@ TEST(PlombarHoles, TimerDoesNotOutliveItsBall) {
     EXPECT_EQ(p.lamp(15), kLit);
     // A tilt: the hole colour is no longer handed on and the ball rolls away; the frame
     // after the first one without the hold finds the timer without its ball.
-    frame_rules(p.g);
+    p.r.frame_rules(p.g);
     EXPECT_NE(p.r.kickout_timer[kDisplayToyTimer], 0);
-    frame_rules(p.g);
+    p.r.frame_rules(p.g);
     EXPECT_EQ(p.r.kickout_timer[kDisplayToyTimer], 0);
     EXPECT_EQ(p.lamp(15), kUnlit);
     // The next visit is a whole visit with its entry sound and its award.
@@ -232,7 +233,7 @@ TEST(PlombarHoles, TimerDoesNotOutliveItsBall) {
     p.frame(s, 0xC5);
     EXPECT_EQ(s.vy, 400);
     p.f.superball_window = 0;
-    frame_rules(p.g);
+    p.r.frame_rules(p.g);
     EXPECT_EQ(p.r.kickout_timer[kSuperballTimer], 0);
 }
 
@@ -255,7 +256,7 @@ TEST(PlombarLock, TwoLocksThenMultiballAndJackpot) {
         EXPECT_EQ(p.f.assembly_line_level, 2);
         EXPECT_EQ(p.f.lock_lit, 0);
         // Relaunched: the launch resets the level.
-        launch_rules(p.g);
+        p.r.launch_rules(p.g);
         EXPECT_EQ(p.f.assembly_line_level, 1);
         EXPECT_EQ(p.r.ball_save_timer, 240);
     }
@@ -270,7 +271,7 @@ TEST(PlombarLock, TwoLocksThenMultiballAndJackpot) {
     // The next award releases three balls (the ball in the hole is slot 0).
     Ball c = ball_at(138, 100);
     for (int n = 0; n < 5; ++n) p.frame(c, 0xC4);
-    EXPECT_EQ(p.r.extra_balls_in_play, 2);
+    EXPECT_EQ(p.g.extra_balls_in_play, 2);
     for (int s = 1; s < 3; ++s) {
         EXPECT_EQ(p.g.BallSlot.active[s], 1);
         EXPECT_EQ(p.g.BallSlot.x[s], 291);
@@ -286,7 +287,7 @@ TEST(PlombarLock, TwoLocksThenMultiballAndJackpot) {
     EXPECT_EQ(p.r.shown.offset, 2240);
     EXPECT_EQ(p.score(), 50000u);
     // The end of the multiball puts the jackpot out.
-    drain_rules(p.g, true);
+    p.r.drain_rules(p.g, 0, true);
     EXPECT_EQ(p.f.jackpot_lit, 0);
     EXPECT_EQ(p.lamp(1), kUnlit);
 }
@@ -294,7 +295,7 @@ TEST(PlombarLock, TwoLocksThenMultiballAndJackpot) {
 TEST(PlombarLock, NoLockWhileExtraBallsAreInPlay) {
     Plombar p;
     p.f.lock_lit = 1;
-    p.r.extra_balls_in_play = 1;
+    p.g.extra_balls_in_play = 1;
     Ball b = ball_at(138, 100);
     for (int n = 0; n < 5; ++n) p.frame(b, 0xC4);
     EXPECT_EQ(p.f.locks_made, 0);
@@ -310,7 +311,7 @@ TEST(PlombarLock, LockedBallIsAlwaysLaunchable) {
     s.x[2] = 284;
     s.y[2] = 336;
     s.element_cooldown[2] = 30;
-    frame_rules(p.g);
+    p.r.frame_rules(p.g);
     EXPECT_EQ(s.active[2], 0);
     EXPECT_EQ(s.active[0], 1);
     EXPECT_EQ(s.x[0], 284);
@@ -320,7 +321,7 @@ TEST(PlombarLock, LockedBallIsAlwaysLaunchable) {
     s.active[1] = 1;
     s.x[1] = 284;
     s.y[1] = 336;
-    frame_rules(p.g);
+    p.r.frame_rules(p.g);
     EXPECT_EQ(s.active[1], 1);
 }
 

@@ -2,10 +2,9 @@
 // the fixed tables.
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "support.h"
 #include "tables/plombar/data.h"
+#include "tables/plombar/plombar.h"
 
 namespace {
 
@@ -75,15 +74,7 @@ TEST(PlombarState, RuleFieldsAreNamedVariables) {
         EXPECT_TRUE(p.g.vars.set(name, 1)) << name;
 }
 
-TEST(PlombarData, LampOrderAndAttractLamps) {
-    EXPECT_EQ(LampOrderTable[1], 46);
-    EXPECT_EQ(LampOrderTable[50], 25);
-    EXPECT_EQ(LampOrderTable[51], 34);
-    EXPECT_EQ(LampOrderTable[65], 62);
-    const std::set<uint8_t> in_order(LampOrderTable.begin() + 1, LampOrderTable.end());
-    EXPECT_FALSE(in_order.count(63));
-    for (int n = 1; n <= 62; ++n) EXPECT_TRUE(in_order.count(uint8_t(n))) << n;
-
+TEST(PlombarData, AttractLamps) {
     Plombar p;
     ASSERT_EQ(p.g.attract_lamps.size(), 63u);
     EXPECT_EQ(p.g.attract_lamps[62], 0xFF);
@@ -96,12 +87,13 @@ TEST(PlombarData, LampOrderAndAttractLamps) {
 TEST(PlombarData, TextsFitTheStrip) {
     // Centred medium texts hold at most 29 characters, large ones 20.
     for (std::string_view t : AttractTexts) EXPECT_LE(t.size(), 29u) << t;
+    EXPECT_EQ(definition().attract_text_count, 32);
     for (const DisplayToyAward& a : DisplayToyAwards) EXPECT_LE(a.text.size(), 20u);
     for (std::string_view t : JunkHeapTexts) EXPECT_LE(t.size(), 20u);
     for (const BonusItem& b : BonusItems) EXPECT_EQ(b.text.substr(b.text.size() - 2), " 1");
     // Every pair has at least one line.
     for (size_t i = 0; i < AttractTexts.size(); i += 2)
-        EXPECT_FALSE(AttractTexts[i].empty() && AttractTexts[i + 1].empty());
+        EXPECT_FALSE(*AttractTexts[i] == 0 && *AttractTexts[i + 1] == 0);
 }
 
 }  // namespace

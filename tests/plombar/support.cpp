@@ -12,16 +12,27 @@ Plombar::Plombar()
     engine::load_program(g);
     g.map_segment = g.picture_segment;
     g.map_segment_lower = uint16_t(g.map_segment + 0x0FA0);
-    launch_rules(g);
+    r.launch_rules(g);
 }
 
 void Plombar::hit(Ball& b, uint8_t colour) {
-    b.override = 0;
-    TriggerJumpTable[size_t(colour - 0xAA)](g, b, colour);
+    g.CurrentBall = {b.x, b.y, b.vy, b.vx, b.level};
+    g.element_cooldown = b.element_cooldown;
+    g.ball_override = 0;
+    TriggerJumpTable[size_t(colour - 0xAA)](g, colour);
+    b.level = g.CurrentBall.level;
+    b.element_cooldown = g.element_cooldown;
+    b.override = g.ball_override;
+    if (b.override) {
+        b.x = g.CurrentBall.x;
+        b.y = g.CurrentBall.y;
+        b.vx = g.CurrentBall.vx;
+        b.vy = g.CurrentBall.vy;
+    }
 }
 
 void Plombar::frame(Ball& b, uint8_t colour) {
-    frame_rules(g);
+    r.frame_rules(g);
     if (b.element_cooldown) --b.element_cooldown;
     b.override = 0;
     if (b.element_cooldown == 0) hit(b, colour);

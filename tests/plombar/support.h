@@ -9,8 +9,15 @@
 
 namespace ptest {
 
-using tables::plombar::Ball;
 using tables::plombar::Handler;
+
+// A ball as the tests hold it between frames; the handlers see it as CurrentBall.
+struct Ball {
+    int16_t x = 0, y = 0, vx = 0, vy = 0;
+    uint8_t level = 0;
+    uint8_t element_cooldown = 0;
+    uint8_t override = 0;
+};
 
 struct Plombar {
     Plombar();
