@@ -639,29 +639,38 @@ void leave_ramp_handler(Game& g, uint8_t) {
     if (b.y >= 200) place(b, b.x, b.y, 0, 0);
 }
 
+namespace {
+// A handler that also counts its contacts.
+template <Handler H>
+void counted(Game& g, uint8_t colour) {
+    ++rules_of(g).element_hits[size_t(colour - 0xAA) % 90];
+    H(g, colour);
+}
+}  // namespace
+
 const std::array<Handler, 90> TriggerJumpTable = [] {
     std::array<Handler, 90> t{};
     t.fill(no_element_handler);
     auto at = [&](int colour, Handler h) { t[size_t(colour - 0xAA)] = h; };
-    at(0xB5, path_end_handler);
-    at(0xB6, path_end_handler);
-    for (int c = 0xB7; c <= 0xBA; ++c) at(c, game_lanes_handler);
-    for (int c = 0xBB; c <= 0xBE; ++c) at(c, toy_chest_targets_handler);
-    at(0xBF, passage_hole_handler);
-    at(0xC0, clown_targets_handler);
-    at(0xC1, multiplier_lanes_handler);
-    at(0xC2, millions_ramp_handler);
-    at(0xC3, paint_shop_ramp_handler);
-    at(0xC4, lock_hole_handler);
-    at(0xC5, superball_lane_handler);
-    at(0xC6, award_level_hole_handler);
-    at(0xC7, junk_heap_hole_handler);
-    at(0xC8, deflector_handler);
-    at(0xC9, enter_ramp_handler);
-    at(0xCA, leave_ramp_handler);
-    at(0xCB, leave_ramp_handler);
-    at(0xCC, outlanes_handler);
-    for (int c = 0xCD; c <= 0xCF; ++c) at(c, cooldown_only_handler);
+    at(0xB5, counted<path_end_handler>);
+    at(0xB6, counted<path_end_handler>);
+    for (int c = 0xB7; c <= 0xBA; ++c) at(c, counted<game_lanes_handler>);
+    for (int c = 0xBB; c <= 0xBE; ++c) at(c, counted<toy_chest_targets_handler>);
+    at(0xBF, counted<passage_hole_handler>);
+    at(0xC0, counted<clown_targets_handler>);
+    at(0xC1, counted<multiplier_lanes_handler>);
+    at(0xC2, counted<millions_ramp_handler>);
+    at(0xC3, counted<paint_shop_ramp_handler>);
+    at(0xC4, counted<lock_hole_handler>);
+    at(0xC5, counted<superball_lane_handler>);
+    at(0xC6, counted<award_level_hole_handler>);
+    at(0xC7, counted<junk_heap_hole_handler>);
+    at(0xC8, counted<deflector_handler>);
+    at(0xC9, counted<enter_ramp_handler>);
+    at(0xCA, counted<leave_ramp_handler>);
+    at(0xCB, counted<leave_ramp_handler>);
+    at(0xCC, counted<outlanes_handler>);
+    for (int c = 0xCD; c <= 0xCF; ++c) at(c, counted<cooldown_only_handler>);
     return t;
 }();
 

@@ -45,6 +45,8 @@ public:
     // The holes whose handler held a ball since the last frame's rules: a timer whose ball
     // has gone without its eject is set back.
     std::array<uint8_t, 4> hole_held{};
+    // Contacts handed to each element handler so far, by colour - AAh (for the play check).
+    std::array<uint32_t, 90> element_hits{};
 
     // ---- what the rules last showed (for the harness and the tests) ----
     struct Shown {
