@@ -1,5 +1,6 @@
 #include "tables/plombar/plombar.h"
 
+#include "table_data/plombar_data.h"
 #include "tables/plombar/rules.h"
 
 namespace tables::plombar {
@@ -15,6 +16,7 @@ const engine::TableDef& definition() {
         d.attract_text_count = uint16_t(AttractTexts.size());
         d.lamp_order = display::kLampOrderPlombar;
         d.make_rules = [] { return std::unique_ptr<engine::TableRules>(std::make_unique<PlombarRules>()); };
+        d.art = [] { return display::art_of(display::plombar_table_data()); };
         return d;
     }();
     return def;

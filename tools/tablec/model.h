@@ -1,0 +1,232 @@
+// The table data compiler: what a table source says, and what it compiles to.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tablec {
+
+constexpr int kW = 320;
+constexpr int kH = 400;
+
+using ColourSet = std::bitset<256>;
+
+// A source error: file, line and what is wrong.
+struct SourceError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The colour bands of one table (the map colour ranges of its physics, its scan and its
+// start-up), which decide what each colour does.
+struct Profile {
+    std::string name;
+    int series = 2;
+    ColourSet walls, hooks, upper_walls, overlay, upper_overlay, triggers, upper_triggers;
+    int flipper_line = 0xDF;
+    int lowest_trigger = 0xAA;   // first colour of the jump table
+    int jump_end = 0x103;        // last colour of the jump table
+    bool blank_decor = true;     // D3h-E6h become 2Ah in the map at start-up
+    bool double_lines = false;   // flipper lines drawn at their offsets and one row below
+    int message_colour = 0xFF;
+
+    ColourSet blanked() const;
+    // What a colour may be used for.
+    ColourSet wall_role() const;
+    ColourSet hook_role() const { return hooks; }
+    ColourSet rail_role() const { return upper_walls; }
+    ColourSet overlay_role() const;
+    ColourSet decor_role() const;
+    ColourSet trigger_band() const { return triggers | upper_triggers; }
+};
+
+// The built-in profile of a table by its lower-case name; nullptr when unknown.
+const Profile* find_profile(const std::string& name);
+std::vector<std::string> profile_names();
+
+enum class Role { Decor, Wall, Hook, Rail, Overlay, Trigger };
+const char* role_name(Role r);
+
+struct Pt {
+    double x = 0, y = 0;
+};
+
+// How the colours of a range are spread over a shape.
+struct Shade {
+    enum Kind { Flat, Linear, Radial, Tube, Dome, Bevel, Noise } kind = Flat;
+    Pt a, b;         // Linear: from a (first colour) to b (last); Radial: centre a
+    double r = 0;    // Radial radius, Bevel width
+    bool dither = false;
+    bool reverse = false;  // last colour at the start
+};
+
+struct ColourRange {
+    int lo = 0, hi = 0;  // inclusive; lo == hi for a single colour
+    int count() const { return hi - lo + 1; }
+};
+
+struct Shape {
+    enum Kind { Rect, Poly, Line, Circle, Text, Ellipse } kind = Rect;
+    Role role = Role::Decor;
+    ColourRange colours;
+    Shade shade;
+    std::vector<Pt> pts;  // Rect: corner, size; Poly/Line: points; Circle/Ellipse/Text: origin
+    double width = 1;     // Line
+    double r = 0, r2 = 0; // Circle radius; Ellipse radii
+    bool closed = false;  // Line
+    std::string text;     // Text
+    int font = 0;         // Text: 0 large, 1 medium, 2 small
+    int scale = 1;        // Text
+    int spacing = 0;      // Text: extra points between characters
+    bool centre = false;  // Text: x is the centre
+    std::string where;    // file:line for messages
+};
+
+struct LampStyle {
+    ColourRange unlit, lit;
+    int label_unlit = -1, label_lit = -1;  // colour of the label text
+};
+
+struct Lamp {
+    int number = 0;
+    std::string style;
+    Shape shape;            // its insert (role and colours unused)
+    std::string label;      // a few characters drawn on the insert
+    int label_font = 2;
+    std::optional<int> map_colour;  // the colour the insert has in the picture, if given
+    std::string where;
+};
+
+struct Flipper {
+    std::string name;
+    Pt pivot;                       // centre of the pivot end
+    int base_x = 0, base_y = 0;     // base point of the line offsets
+    double length = 40, r_pivot = 6, r_tip = 3;
+    double angle_up = 0, angle_rest = 0;  // degrees; direction from pivot to tip, y down
+    int box_x = 0, box_y = 0, box_w = 0, box_h = 0;  // frame position and size
+    ColourRange body, rim;
+    std::array<int, 11> shape_angle{};  // angle whose outline is line shape i
+    std::array<int, 4> frame_angle{};   // angle drawn by each of the four frames
+    std::string where;
+
+    double angle_of(int a) const { return angle_up + (angle_rest - angle_up) * a / 9.0; }
+};
+
+struct Plunger {
+    bool present = false;
+    int x = 0, y = 0, w = 12, h = 23;
+    ColourRange head, body;
+    std::string where;
+};
+
+struct Bitmap {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;  // colours
+    std::string where;
+};
+
+struct Check {
+    enum Kind { Free, Colour, Present } kind = Free;
+    int x = 0, y = 0, w = 15, h = 14;
+    int colour = 0;
+    std::string what;
+    std::string where;
+};
+
+struct Element {
+    int colour = 0;
+    std::string name;
+    bool optional = false;
+    std::string where;
+};
+
+// Everything a table source says.
+struct Source {
+    const Profile* profile = nullptr;
+    std::string name;
+    std::array<std::array<uint8_t, 3>, 256> palette{};
+    ColourSet palette_set;
+    std::map<std::string, ColourRange> names;
+    std::map<int, Element> elements;
+    std::vector<Shape> shapes;
+    std::map<std::string, LampStyle> lamp_styles;
+    std::vector<Lamp> lamps;
+    int lamp_count = 0;
+    std::vector<uint8_t> attract;  // states of lamps 1..n; empty when none
+    std::vector<Flipper> flippers;
+    Plunger plunger;
+    std::optional<ColourRange> ball;
+    std::map<std::string, Bitmap> bitmaps;
+    std::vector<std::string> digits;    // bitmap names of 0-9 and blank
+    int digits_x = 0, digits_y = 0;
+    std::string pause;                  // bitmap name
+    int pause_x = 0, pause_y = 0;
+    std::vector<Check> checks;
+    std::vector<std::string> files;     // every file read
+};
+
+struct Font {
+    std::string name;
+    int first = 0x20, count = 0, bytes = 0, columns = 0, rows = 0, advance = 0;
+    std::vector<uint8_t> glyphs;  // count × bytes
+};
+
+// A planar sprite in the layout of display::SpriteData.
+struct Sprite {
+    int x = 0, y = 0, b = 0, h = 0;
+    std::vector<uint8_t> data;
+    uint8_t& at(int px, int py) { return data[(size_t(py) * 4 + size_t(px & 3)) * b + size_t(px >> 2)]; }
+    uint8_t at(int px, int py) const { return data[(size_t(py) * 4 + size_t(px & 3)) * b + size_t(px >> 2)]; }
+};
+
+struct CompiledFlipper {
+    int base_x = 0, base_y = 0;
+    std::vector<std::vector<int16_t>> shapes;  // distinct shapes
+    std::array<int, 11> shape_of{};            // index into shapes by angle
+    std::array<Sprite, 4> frames;
+};
+
+// What the compiler makes of a source.
+struct Compiled {
+    std::string name;
+    int series = 2;
+    std::vector<uint8_t> picture;  // kW × kH
+    std::vector<uint8_t> palette;  // 768
+    std::vector<CompiledFlipper> flippers;
+    std::vector<Sprite> lamp_sprites;  // lit, unlit per lamp
+    std::vector<std::vector<bool>> lamp_inserts;  // per lamp: kW × kH mask of its insert
+    int lamp_count = 0;
+    std::vector<uint8_t> attract_lamps;  // LampList bytes
+    std::optional<Sprite> plunger;
+    std::vector<uint8_t> ball;  // 15 × 14
+    std::vector<Sprite> digits;
+    std::optional<Bitmap> pause;
+    int pause_x = 0, pause_y = 0;
+};
+
+// ---- the steps ----
+Source parse_source(const std::string& path);
+Source parse_source_text(const std::string& text, const std::string& path);
+Compiled compile(const Source& s, const std::vector<Font>& fonts);
+// Problems found in a compiled table (empty when it passes).
+std::vector<std::string> validate(const Source& s, const Compiled& c);
+std::vector<Font> parse_fonts(const std::string& dir);
+Font parse_font_text(const std::string& text, const std::string& path);
+
+void emit_table(const Compiled& c, const std::string& cpp_path, const std::string& header_path,
+                const std::string& source_note);
+void emit_fonts(const std::vector<Font>& fonts, const std::string& cpp_path);
+
+// 8-bit RGB image; writes a PNG.
+void write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb);
+// The picture in the table's colours; `lit` draws every lamp lit.
+std::vector<uint8_t> picture_rgb(const Compiled& c, bool lit);
+// The picture with each point in the colour of its role (walls, triggers, ...).
+std::vector<uint8_t> roles_rgb(const Source& s, const Compiled& c);
+
+}  // namespace tablec
