@@ -8,7 +8,7 @@
 
 #include "engine/game.h"
 #include "engine/table_def.h"
-#include "tables/plombar/data.h"
+#include "tables/plombar/rule_data.h"
 #include "tables/plombar/state.h"
 
 namespace tables::plombar {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support.h"
-#include "tables/plombar/data.h"
+#include "tables/plombar/rule_data.h"
 #include "tables/plombar/plombar.h"
 
 namespace {

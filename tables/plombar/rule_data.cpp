@@ -1,4 +1,4 @@
-#include "tables/plombar/data.h"
+#include "tables/plombar/rule_data.h"
 
 namespace tables::plombar {
 
