@@ -387,7 +387,7 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
         by_number[l.number] = &l;
     }
     for (int n = 1; n <= s.lamp_count; ++n)
-        if (!by_number.count(n)) throw SourceError(s.files.empty() ? "lamps" : s.files[0] + ": lamp " + std::to_string(n) + " has no sprite");
+        if (!by_number.count(n)) throw SourceError((s.files.empty() ? std::string("lamps") : s.files[0]) + ": lamp " + std::to_string(n) + " has no sprite");
     c.lamp_inserts.assign(size_t(s.lamp_count), std::vector<bool>(size_t(kW) * kH, false));
     auto draw_insert = [&](std::vector<uint8_t>& px, const Lamp& l, bool lit_look, std::vector<bool>* mask) {
         const LampStyle& st = s.lamp_styles.at(l.style);

@@ -1,0 +1,167 @@
+// The table data compiler: what it refuses, what its validation finds, and the forms it
+// supports for the tables still to come.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/tablec/model.h"
+
+namespace {
+
+const std::vector<tablec::Font>& fonts() {
+    static const std::vector<tablec::Font> f = tablec::parse_fonts(RZ_SOURCE_DIR "/display/fonts");
+    return f;
+}
+
+// A small table: a floor, one wall, one element and its colours.
+const char* kBase = R"(table plombar
+ramp 00h-97h 0 0 0 255 255 255
+ramp 98h-FEh 0 0 0 255 255 255
+element B7h lane
+rect decor 10h 0,0 320,400
+rect wall E7h 0,390 320,10
+rect trigger B7h 100,100 20,3
+lamps 0
+)";
+
+// The first problem found with `extra` added to the base table, or "" when it compiles.
+std::string first_problem(const std::string& extra, const char* base = kBase) {
+    try {
+        const tablec::Source s = tablec::parse_source_text(std::string(base) + extra, "t.tbl");
+        const tablec::Compiled c = tablec::compile(s, fonts());
+        const std::vector<std::string> v = tablec::validate(s, c);
+        return v.empty() ? "" : v.front();
+    } catch (const tablec::SourceError& e) {
+        return e.what();
+    }
+}
+
+TEST(TableCompiler, TheBaseTableCompiles) { EXPECT_EQ(first_problem(""), ""); }
+
+TEST(TableCompiler, RefusesColoursOfTheWrongBandForTheirRole) {
+    struct Case {
+        const char* line;
+        const char* expected;
+    } cases[] = {
+        {"rect wall D5h 10,10 5,5\n", "blanked from the map"},          // walls never in D3h-E6h
+        {"rect wall DFh 10,10 5,5\n", "blanked from the map"},                       // nor the flipper line colour
+        {"rect wall FFh 10,10 5,5\n", "message colour"},
+        {"rect trigger B8h 10,10 5,5\n", "not an element colour"},      // jump table does not know it
+        {"rect trigger C0h 10,10 5,5\n", "not an element colour"},
+        {"rect decor F0h 10,10 5,5\n", "not a decor colour"},          // a wall drawn as decoration
+        {"rect decor B7h 10,10 5,5\n", "not a decor colour"},
+        {"rect decor FFh 10,10 5,5\n", "message colour"},
+        {"rect hook E7h 10,10 5,5\n", "not a hook colour"},
+        {"rect rail 98h 10,10 5,5\n", "not a rail colour"},
+        {"rect overlay A1h 10,10 5,5\n", "not a overlay colour"},      // rails are walls above
+        {"element D5h x\n", "outside the table's trigger band"},
+        {"element A0h x\n", "outside the table's trigger band"},       // below the jump table
+        {"rect decor 10h-1Fh 10,10 5,5\nrect wall E7h-E9h 0,0 5,5\nrect hook D0h-D3h 0,0 5,5\n", "D3h"},
+    };
+    for (const Case& c : cases) {
+        const std::string p = first_problem(c.line);
+        EXPECT_NE(p.find(c.expected), std::string::npos) << c.line << " gave: " << p;
+    }
+}
+
+TEST(TableCompiler, UsesEachTablesOwnBands) {
+    // D5h is a GRELLIN overlay colour, and GRELLIN blanks nothing: E5h is a bumper there.
+    const char* grellin = "table grellin\nramp 00h-FFh 0 0 0 255 255 255\nrect decor 10h 0,0 320,400\nlamps 0\n";
+    EXPECT_EQ(first_problem("rect overlay D5h 0,0 5,5\nrect hook E5h 0,0 5,5\n", grellin), "");
+    EXPECT_NE(first_problem("rect wall D5h 0,0 5,5\n", grellin).find("not a wall colour"), std::string::npos);
+    // KESTRILL's jump table starts at B1h.
+    const char* kestrill = "table kestrill\nramp 00h-FFh 0 0 0 255 255 255\nrect decor 10h 0,0 320,400\nlamps 0\n";
+    EXPECT_EQ(first_problem("element B8h x optional\n", kestrill), "");
+    EXPECT_NE(first_problem("element B0h x\n", kestrill).find("outside"), std::string::npos);
+}
+
+TEST(TableCompiler, ValidationFindsWhatTheRulesWouldMiss) {
+    struct Case {
+        const char* lines;
+        const char* expected;
+    } cases[] = {
+        {"element B8h other\n", "element other (B8h) is not on the picture"},
+        {"check free 100,380\n", "touches wall colour E7h"},
+        {"check colour 100,100 B8h \"lane\"\n", "has colour B7h, not B8h"},
+        {"rect decor 00h 0,0 5,5\ncolour 00h 0 0 0\ncolour 11h 1 1 1\n", ""},
+        {"lamps 2\nlampstyle s unlit 20h lit 21h\nlamp 1 s circle 50,50 r3\n", "lamp 2 has no sprite"},
+        {"lamps 2\nlampstyle s unlit 20h lit 21h\nlamp 1 s circle 50,50 r3\nlamp 2 s circle 55,50 r3\n",
+         "lamp 1's sprite covers lamp 2"},
+        {"flipper f pivot 100,300 base 100,300 length 30 radius 5,3 angles -20,20 box 96,290 24,20 body 40h\n",
+         "lies outside its frames"},
+        {"flipper f pivot 100,300 base 100,300 length 30 radius 5,3 angles -20,20 box 92,270 48,60 body 40h\n"
+         "rect wall E7h 120,296 4,4\n",
+         "lies on map colour E7h"},
+        {"plunger 292,378 12,23 head 40h body 41h\n", "plunger head colour 40h is not a wall colour"},
+    };
+    for (const Case& c : cases) {
+        const std::string p = first_problem(c.lines);
+        if (*c.expected == 0) EXPECT_EQ(p, "") << c.lines;
+        else EXPECT_NE(p.find(c.expected), std::string::npos) << c.lines << " gave: " << p;
+    }
+}
+
+TEST(TableCompiler, ReportsWhereASourceIsWrong) {
+    EXPECT_NE(first_problem("polygon wall E7h 1,1 2,2 3,3\n").find("t.tbl:9: unknown statement"), std::string::npos);
+    EXPECT_NE(first_problem("rect wall E7h 1,1\n").find("needs more values"), std::string::npos);
+    EXPECT_NE(first_problem("ramp 10h-20h 1 2 3 4 5 6 7\n").find("needs two or more"), std::string::npos);
+    EXPECT_NE(first_problem("text decor 10h huge 1,1 \"A\"\n").find("unknown font"), std::string::npos);
+    EXPECT_NE(first_problem("", "rect decor 10h 0,0 5,5\n").find("'table NAME'"), std::string::npos);
+    EXPECT_NE(first_problem("", "table pinball\n").find("unknown table"), std::string::npos);
+}
+
+TEST(TableCompiler, FlipperLinesAndFramesComeFromOneDescription) {
+    const std::string src = std::string(kBase) +
+                            "flipper f pivot 100,300 base 93,300 length 30 radius 5,3 angles -20,20 box 92,280 44,40 "
+                            "body 40h-42h rim 43h shapes 0,0,3,3,3,6,6,6,9,9,9 frames 0,3,6,9\n";
+    const tablec::Source s = tablec::parse_source_text(src, "t.tbl");
+    const tablec::Compiled c = tablec::compile(s, fonts());
+    const std::vector<std::string> problems = tablec::validate(s, c);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    ASSERT_EQ(c.flippers.size(), 1u);
+    const tablec::CompiledFlipper& f = c.flippers[0];
+    EXPECT_EQ(f.shapes.size(), 4u);  // four distinct shapes for the eleven angles
+    EXPECT_EQ(f.shape_of[10], f.shape_of[9]);
+    // Each frame shows a body whose outline is exactly the line shape of its angle.
+    const int frame_for_shape[4] = {0, 1, 2, 3};
+    for (int k = 0; k < 4; ++k) {
+        const tablec::Sprite& fr = f.frames[size_t(k)];
+        const std::vector<int16_t>& shape = f.shapes[size_t(f.shape_of[size_t(3 * frame_for_shape[k])])];
+        for (int16_t o : shape) {
+            const int abs = f.base_y * tablec::kW + f.base_x + o;
+            const int x = abs % tablec::kW - fr.x, y = abs / tablec::kW - fr.y;
+            ASSERT_TRUE(x >= 0 && x < 4 * fr.b && y >= 0 && y < fr.h);
+            const int col = fr.at(x, y);
+            EXPECT_TRUE(col >= 0x40 && col <= 0x43) << "frame " << k << " at " << x << "," << y;
+        }
+    }
+    // The picture shows the flipper at rest.
+    const int rest = f.base_y * tablec::kW + f.base_x + f.shapes[size_t(f.shape_of[9])][0];
+    EXPECT_GE(c.picture[size_t(rest)], 0x40);
+    EXPECT_LE(c.picture[size_t(rest)], 0x43);
+}
+
+TEST(TableCompiler, FirstSeriesDigitsAndPausePicture) {
+    std::string src = "table grellin\nramp 00h-FFh 0 0 0 255 255 255\nrect decor 10h 0,0 320,400\nlamps 0\n";
+    for (int d = 0; d < 11; ++d) {
+        src += "bitmap d" + std::to_string(d) + " 12,17 .=00h #=20h\n";
+        for (int r = 0; r < 17; ++r) src += (r == d ? "############\n" : "............\n");
+    }
+    src += "digits 0,2 d0 d1 d2 d3 d4 d5 d6 d7 d8 d9 d10\n";
+    src += "bitmap p 4,2 a=05h b=06h\nabab\nbaba\npause 64,3 p\n";
+    const tablec::Source s = tablec::parse_source_text(src, "t.tbl");
+    const tablec::Compiled c = tablec::compile(s, fonts());
+    EXPECT_EQ(c.series, 1);
+    ASSERT_EQ(c.digits.size(), 11u);
+    EXPECT_EQ(c.digits[3].b, 3);
+    EXPECT_EQ(c.digits[3].h, 17);
+    EXPECT_EQ(c.digits[3].at(5, 3), 0x20);
+    EXPECT_EQ(c.digits[3].at(5, 4), 0x00);
+    ASSERT_TRUE(c.pause.has_value());
+    EXPECT_EQ(c.pause_x, 64);
+    EXPECT_EQ(c.pause->px, (std::vector<uint8_t>{5, 6, 5, 6, 6, 5, 6, 5}));
+    // A bitmap row of the wrong width names its line.
+    EXPECT_NE(first_problem("bitmap q 4,1 .=00h\n...\n").find("t.tbl:10: bitmap row of 3 points"), std::string::npos);
+}
+
+}  // namespace
