@@ -59,7 +59,7 @@ void draw_lamp(engine::Game& g, uint8_t& state, size_t n) {
 // only lamps 1-50 are looked at, and the scan pulses each palette lamp it passes when
 // `pulse` is set.
 size_t find_changed_lamp(engine::Game& g, std::span<uint8_t> list, bool pulse) {
-    for (size_t n = 1; n < list.size() && list[n] != lamp::kEnd; ++n) {
+    for (size_t n = 1; n < list.size(); ++n) {
         uint8_t& state = list[n];
         if (is_palette_lamp(g, n)) {
             if (!pulse) break;
@@ -82,6 +82,10 @@ const LampOrder kLampOrderHeskett{kHeskett, 0x32};
 void animate_lamps(engine::Game& g, std::span<uint8_t> list) {
     redraw_lamp_sprites(g);
     if (list.empty()) return;
+    // The lamps end at the FFh byte; a number of the order at or past it is not a lamp.
+    size_t end = 1;
+    while (end < list.size() && list[end] != lamp::kEnd) ++end;
+    list = list.first(end);
     const LampOrder& order = g.table.lamp_order;
     uint8_t& counter = list[0];
     for (int i = 0; i < 3; ++i) {
@@ -98,7 +102,7 @@ void animate_lamps(engine::Game& g, std::span<uint8_t> list) {
         }
         const size_t n = at < order.entries.size() ? order.entries[at] : 0;
         if (n == 0) continue;
-        if (n >= list.size() || list[n] == lamp::kEnd) {
+        if (n >= list.size()) {
             counter = 1;
             continue;
         }

@@ -115,6 +115,7 @@ struct Game {
     uint8_t physics_ticks_left = 0;
     KeyStateBlock KeyState;
     uint8_t last_scan_code = 0x8C;
+    uint32_t physics_steps_run = 0;  // physics steps run so far, by the timer or the main loop
     plat::FarPtr timer_interrupt_address;
     plat::FarPtr key_interrupt_address;
 

@@ -36,6 +36,11 @@ bool wait_retrace_or_flag(Game& g) {
     return saw_retrace;
 }
 
+void run_physics_step(Game& g) {
+    ++g.physics_steps_run;
+    physics_step(g);
+}
+
 // Leaves through the exit path when the host asked for it (not once the exit has begun).
 void check_leave(Game& g) {
     if (leave_requested(g)) quit_or_exit(g, kExitNoPrompt);
@@ -103,7 +108,7 @@ void timer_interrupt(Game& g) {
             g.frame_flag = 1;
         }
         set_timer_count(g, kTimerPhysicsTick);
-        physics_step(g);
+        run_physics_step(g);
     }
     if (marker) display::set_raster_marker(g, 0);
     plat::Regs r;
@@ -144,10 +149,10 @@ void frame_sync(Game& g) {
     g.menu_timing = 0;
     if (wait_retrace_or_flag(g)) {
         if (g.no_timer) {
-            for (int i = 0; i < 3; ++i) physics_step(g);
+            for (int i = 0; i < 3; ++i) run_physics_step(g);
         } else {
             set_timer_count(g, kTimerLateTick);
-            physics_step(g);
+            run_physics_step(g);
         }
     }
     g.physics_ticks_left = 3;

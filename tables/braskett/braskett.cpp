@@ -10,6 +10,11 @@ const engine::TableDef& definition() {
         d.strip_colour = 0x2F;
         d.start_prompt_offset = 0x7080;  // row 90
         d.serve_y = 338;
+        // Main loop, sprites and lamps.
+        d.serve_level = 1;  // served on the upper level
+        d.plunger_row = 0x163;
+        d.launch_message = nullptr;
+        d.launch_restores_palette = true;
         return d;
     }();
     return def;

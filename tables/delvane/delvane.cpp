@@ -13,6 +13,13 @@ const engine::TableDef& definition() {
         d.start_prompt_colour = 0x4B;
         d.serve_x = 290;
         d.serve_y = 354;
+        // Main loop, sprites and lamps.
+        d.lamp_order = display::kLampOrderDelvane;
+        d.plunger_pull_step = 10;
+        d.plunger_pull_below = 700;
+        d.plunger_row = 371;
+        d.plunger_row_shift = 5;
+        d.plunger_row_test = false;
         return d;
     }();
     return def;

@@ -12,6 +12,12 @@ const engine::TableDef& definition() {
         d.dim_palette = true;
         d.fade_in_passes = 15;
         d.wait_frame_animates_late = true;
+        // Main loop, sprites and lamps.
+        d.launch_message = "INTO THE OCEAN";
+        d.launch_restores_palette = true;
+        d.lamp_flash_slots = 3;
+        d.blit_clamp_bytes = 25;
+        d.blit_clamp_rows = 150;
         return d;
     }();
     return def;

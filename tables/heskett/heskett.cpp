@@ -15,6 +15,15 @@ const engine::TableDef& definition() {
         d.prompt_raster_switch = false;
         d.timer_raster_marker = false;
         d.game_over_sequence_in_demo = true;
+        // Main loop, sprites and lamps.
+        d.serve_vx = 2;
+        d.lane_min_x = 290;
+        d.lane_min_y = 340;
+        d.nudge_lane_x = 290;
+        d.plunger_row = 363;
+        d.launch_message = nullptr;
+        d.lamp_order = display::kLampOrderHeskett;
+        d.palette_lamp_colour = 0xA0;
         return d;
     }();
     return def;

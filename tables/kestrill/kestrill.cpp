@@ -14,6 +14,9 @@ const engine::TableDef& definition() {
         d.developer_start = true;
         d.developer_letters[0] = KESTRILL_DEVELOPER_LETTERS[0];
         d.developer_letters[1] = KESTRILL_DEVELOPER_LETTERS[1];
+        // Main loop, sprites and lamps.
+        d.lamp_order = display::kLampOrderPlombar;
+        d.plunger_row = 354;
         return d;
     }();
     return def;

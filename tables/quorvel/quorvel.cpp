@@ -9,6 +9,10 @@ const engine::TableDef& definition() {
         d.player_state_size = 121;
         d.blank_decor_colours = false;
         d.plunger_lane = false;  // the ball is created at the launch
+        // Main loop, sprites and lamps.
+        d.drain_slots = 3;
+        d.blit_skip_bytes = 20;
+        d.blit_skip_rows = 150;
         return d;
     }();
     return def;

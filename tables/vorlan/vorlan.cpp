@@ -8,6 +8,8 @@ const engine::TableDef& definition() {
         d.tuning = {17, 17, 5, 2, 2, 2, 2, 3, 3, 5};
         d.player_state_size = 129;
         d.tuning_returns_to_play = true;
+        // Main loop, sprites and lamps.
+        d.lamp_order = display::kLampOrderVorlan;
         return d;
     }();
     return def;

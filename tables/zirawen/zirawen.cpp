@@ -10,6 +10,13 @@ const engine::TableDef& definition() {
         d.strip_first_row_colour = 0x2F;
         d.strip_colour = 0x2F;
         d.start_prompt_colour = 0x4B;
+        // Main loop, sprites and lamps.
+        d.launch_message = "ZIRAWEN!";
+        d.lamp_flash_slots = 2;
+        d.plunger_pull_step = 10;
+        d.plunger_row = 353;
+        d.plunger_row_shift = 5;
+        d.plunger_row_test = false;
         return d;
     }();
     return def;
