@@ -1,11 +1,132 @@
 #include "engine/flippers.h"
 
+#include <algorithm>
+
+#include "display/table_art.h"
+#include "display/video.h"
 #include "engine/game.h"
 
 namespace engine {
 
-// Placeholders until the flippers are built.
-void move_flippers(Game&) {}
-void draw_flippers(Game&, uint16_t) {}
+namespace {
+
+constexpr uint16_t kFlipperSound = 4;
+constexpr uint16_t kHalfBytes = 64000;
+
+const FlipperData* flipper_data(const Game& g) {
+    return g.table.flipper_data ? g.table.flipper_data() : nullptr;
+}
+
+// Writes `colour` at every point of a shape, and one row below it when the table draws its
+// lines twice. Points that fall outside their half of the map are not written.
+void plot_shape(Game& g, const FlipperLinePlace& place, std::span<const uint16_t> shape, uint8_t colour) {
+    const uint16_t segment = place.half == 0 ? g.map_segment : g.map_segment_lower;
+    const bool twice = g.table.flippers.line_twice;
+    for (uint16_t offset : shape) {
+        const uint16_t at = uint16_t(place.base + offset);
+        if (at < kHalfBytes) g.m.wr8(plat::FarPtr(segment, at), colour);
+        if (twice && at < kHalfBytes - display::kPictureWidth)
+            g.m.wr8(plat::FarPtr(segment, uint16_t(at + display::kPictureWidth)), colour);
+    }
+}
+
+// Erases the lines of a side at the angle last drawn and draws them at the current angle.
+void redraw_lines(Game& g, int side) {
+    const FlipperForm& form = g.table.flippers;
+    const FlipperData* data = flipper_data(g);
+    const size_t last = kFlipperShapeAngles - 1;
+    const size_t was = std::min<size_t>(g.flipper_drawn_angle[side], last);
+    const size_t now = std::min<size_t>(g.flipper_angle[side], last);
+    if (data)
+        for (size_t i = 0; i < form.line_count && i < data->lines.size(); ++i) {
+            const FlipperLinePlace& place = form.lines[i];
+            if (place.side != side) continue;
+            plot_shape(g, place, data->lines[i].by_angle[was], form.erase_colour);
+            plot_shape(g, place, data->lines[i].by_angle[now], g.table.physics.flipper_line);
+        }
+    g.flipper_drawn_angle[side] = g.flipper_angle[side];
+}
+
+// One planar sprite into draw_page: each row plane by plane through the map mask.
+void blit_frame(Game& g, const FlipperFrame& f) {
+    const FlipperForm& form = g.table.flippers;
+    if (form.max_frame_bytes && f.bytes_per_row > form.max_frame_bytes) return;
+    if (form.max_frame_rows && f.rows > form.max_frame_rows) return;
+    if (f.data.size() < size_t(f.rows) * 4 * f.bytes_per_row) return;
+    if (f.y >= g.VideoData.RowOffsets.size()) return;
+    uint16_t dest = uint16_t(g.VideoData.draw_page + g.VideoData.RowOffsets[f.y] + f.x / 4);
+    size_t src = 0;
+    for (uint16_t row = 0; row < f.rows; ++row) {
+        for (uint8_t plane = 0; plane < 4; ++plane) {
+            g.m.out8(display::port::kSeqIndex, 0x02);
+            g.m.out8(display::port::kSeqData, uint8_t(1 << plane));
+            for (uint16_t i = 0; i < f.bytes_per_row; ++i)
+                g.m.wr8(plat::FarPtr(display::kVideoSegment, uint16_t(dest + i)), f.data[src++]);
+        }
+        dest = uint16_t(dest + display::kRowBytes);
+    }
+    g.m.out8(display::port::kSeqIndex, 0x02);
+    g.m.out8(display::port::kSeqData, 0xFF);
+}
+
+void blit_numbered(Game& g, uint16_t frame) {
+    const FlipperData* data = flipper_data(g);
+    if (data && frame < data->frames.size()) blit_frame(g, data->frames[frame]);
+}
+
+}  // namespace
+
+void move_flippers(Game& g) {
+    const uint8_t keys[2] = {g.KeyState.left_flipper, g.KeyState.right_flipper};
+    for (int side = 0; side < 2; ++side) {
+        uint16_t& angle = g.flipper_angle[side];
+        uint8_t& rising = g.flipper_rising[side];
+        if (g.tilted) {
+            angle = 9;
+            rising = 0;
+        } else if (keys[side]) {
+            if (angle == 0) {
+                rising = 0;
+                continue;
+            }
+            if (angle == 9) {
+                g.sound_request = uint16_t((side == 0 ? 0x1000 : 0xF000) | kFlipperSound);
+                g.sound_gap = 0;
+            }
+            rising = 1;
+            --angle;
+        } else {
+            rising = 0;
+            if (angle == 9) continue;
+            ++angle;
+        }
+        redraw_lines(g, side);
+    }
+    if (g.tilted) {
+        g.flipper_angle[0] = g.flipper_angle[1] = 9;
+        g.flipper_rising[0] = g.flipper_rising[1] = 0;
+    }
+}
+
+void draw_flippers(Game& g, uint16_t frame) {
+    if (g.rules->draw_flippers_palette(g, frame)) return;
+    const int side = frame >= 4 ? 1 : 0;
+    if (frame != g.flipper_last_frame[side]) {
+        g.flipper_last_frame[side] = frame;
+        blit_flipper_frame(g, frame);
+        g.flipper_once_more[side] = 0;
+    } else if (!g.flipper_once_more[side]) {
+        blit_flipper_frame(g, frame);
+        g.flipper_once_more[side] = 1;
+    }
+}
+
+void blit_flipper_frame(Game& g, uint16_t frame) {
+    const FlipperForm& form = g.table.flippers;
+    frame = std::min(frame, form.last_frame);
+    blit_numbered(g, frame);
+    if (frame <= 3 && form.left_twin) blit_numbered(g, uint16_t(frame + form.left_twin));
+    if (frame >= 4 && frame <= 7 && form.right_twin) blit_numbered(g, uint16_t(frame + form.right_twin));
+}
 
 }  // namespace engine

@@ -6,6 +6,7 @@ Game::Game(plat::Machine& machine, plat::Dos& dos_services, const TableDef& def)
     : m(machine), dos(dos_services), table(def) {
     rules = def.make_rules ? def.make_rules() : std::make_unique<TableRules>();
     TuningParams = def.tuning;
+    wall_colour_bottom = def.physics.wall_lo;
     if (first_series()) {
         split_line = 441;
         camera_limit = 298;
@@ -61,7 +62,14 @@ void Game::register_variables() {
     // physics and flippers
     v.add_array("TuningParams", TuningParams);
     v.add("gravity", TuningParams[9]);
+    v.add("contact_count", contact_count);
+    v.add("contact_direction", contact_direction);
+    v.add("opposite_direction", opposite_direction);
+    v.add("first_bounce_done", first_bounce_done);
+    v.add("moving_flipper_contact", moving_flipper_contact);
+    v.add("wall_colour_bottom", wall_colour_bottom);
     v.add_array("flipper_angle", flipper_angle);
+    v.add_array("flipper_drawn_angle", flipper_drawn_angle);
     v.add_array("flipper_rising", flipper_rising);
     // main loop
     v.add("key_debounce", key_debounce);

@@ -146,8 +146,22 @@ struct Game {
     BallSlotBlock BallSlot;
     std::array<uint16_t, 10> TuningParams{};
     uint16_t& gravity() { return TuningParams[9]; }
-    uint16_t flipper_angle[2] = {9, 9};
+    // The physics step's state, one set for all balls (bumper_kick, bumper_cooldown and
+    // upper_kick_window are with the main loop's variables).
+    std::array<uint8_t, 52> contact_list{};
+    uint16_t contact_count = 0;
+    uint8_t contact_direction = 0;
+    uint8_t opposite_direction = 0;
+    uint8_t first_bounce_done = 0;
+    uint8_t moving_flipper_contact = 0;  // 0, 1 left, 2 right
+    uint8_t wall_colour_bottom = 0xD0;   // lowest wall colour (the table's; QUORVEL's rules move it)
+    // Flippers: angles 9 rest .. 0 up, the angles of the lines in the map, the rising flags,
+    // and draw_flippers' last frame and once-more flag per side.
+    uint16_t flipper_angle[2] = {2, 2};
+    uint16_t flipper_drawn_angle[2] = {2, 2};
     uint8_t flipper_rising[2] = {0, 0};
+    uint16_t flipper_last_frame[2] = {0xFFFF, 0xFFFF};
+    uint8_t flipper_once_more[2] = {0, 0};
 
     // ---- main loop ----
     uint8_t key_debounce = 20;

@@ -1,6 +1,10 @@
 #include "engine/table_def.h"
 
+#include "engine/game.h"
+
 namespace engine {
+
+bool TableRules::bumper_hook_ready(Game& g) { return g.bumper_cooldown == 0; }
 
 TableDef second_series_table(const char* name, const char* title) {
     TableDef d;
@@ -9,6 +13,9 @@ TableDef second_series_table(const char* name, const char* title) {
     d.series = Series::Second;
     d.launch_message = title;
     d.plunger_row_test = true;
+    // PLOMBAR's physics (the PhysicsForm defaults); two lower flippers drawn two rows thick.
+    d.flippers.set_lower_lines(map_half_offset(93, 370), map_half_offset(222, 370));
+    d.flippers.line_twice = true;
     return d;
 }
 
@@ -35,6 +42,17 @@ TableDef first_series_table(const char* name, const char* title) {
     d.plunger_row_shift = 5;
     d.lamp_flash_slots = 1;
     d.blit_strip_rows = true;
+    // GRELLIN's physics.
+    PhysicsForm& p = d.physics;
+    p.set_walls(0xE4, 0xFF);
+    p.set_hook(0xE4, 0xE6);
+    p.flipper_line = 0xFF;
+    p.set_upper_walls(0xC8, 0xCF);
+    p.set_caps(5, 5, 384);
+    p.upper_kick = PhysicsForm::UpperKick::None;
+    p.side_kick_any_y = true;
+    // Two lower flippers, lines one point thick, the shape offsets as they stand.
+    d.flippers.set_lower_lines(0, 0);
     return d;
 }
 

@@ -9,6 +9,7 @@
 #include "display/lamps.h"
 #include "display/sprites.h"
 #include "display/table_art.h"
+#include "engine/flipper_data.h"
 
 namespace engine {
 
@@ -49,6 +50,84 @@ public:
     virtual void lane_change(Game&) {}
     // Added to a ball's vy together with gravity each pass (the table's own pull).
     virtual int16_t extra_ball_gravity(Game&, int /*slot*/) { return 0; }
+    // The bumper hook: the physics step calls it for a point of a hook colour that a ball on
+    // the playfield touches, while bumper_hook_ready says so. It may set bumper_kick and
+    // bumper_cooldown, add score (setting score_changed), light lamps, request sounds.
+    virtual void bumper_contact(Game&, int /*slot*/, uint8_t /*colour*/) {}
+    // Whether the bumper hook may be called now (bumper_cooldown is 0; HESKETT uses its
+    // element cooldown instead).
+    virtual bool bumper_hook_ready(Game& g);
+    // The palette way of showing a flipper frame (tables with palette-drawn flippers):
+    // returns true when it showed the frame, and draw_flippers then draws no sprite.
+    virtual bool draw_flippers_palette(Game&, uint16_t /*frame*/) { return false; }
+};
+
+// The physics side of a table's MapColourRanges, and the differences of its physics step.
+struct PhysicsForm {
+    // Walls on the playfield level: from the variable wall_colour_bottom (which starts at
+    // wall_lo; only QUORVEL's rules move it) up to wall_hi, and always from always_wall_lo
+    // up to wall_hi.
+    uint8_t wall_lo = 0xD0, wall_hi = 0xFD, always_wall_lo = 0xD0;
+    // The hook colours (only those at or above wall_colour_bottom count).
+    uint8_t hook_lo = 0xD0, hook_hi = 0xD2;
+    // Colours inside the wall band that never count (BRASKETT D1h-D2h; none when lo > hi).
+    uint8_t free_lo = 1, free_hi = 0;
+    // The flipper line colour: move_flippers draws it; a contact with it may be a flipper
+    // kick (also on the upper level when it lies in the upper walls, QUORVEL).
+    uint8_t flipper_line = 0xDF;
+    // Walls on the upper level (no hook there).
+    uint8_t upper_lo = 0xA1, upper_hi = 0xA7;
+    // BRASKETT: the hook colours are walls while the hook is not ready; when it is ready they
+    // call the hook without counting as a contact for a ball at x <= 260 and y >= 75, and
+    // are passed through elsewhere.
+    bool hook_in_area_only = false;
+    uint8_t cap_x = 4, cap_y = 5;    // points moved per step at most
+    uint16_t test_limit = 381;       // balls at this row or below are moved, not tested
+    int16_t left_stop = 1;           // a ball left of column 1 is put here (HESKETT 0)
+    int16_t right_stop = 0x7FFF;     // a ball right of this column is put here (QUORVEL 304)
+    bool hard_hit_sound = true;      // sound 3 for a hard hit on exactly nine points
+    uint16_t after_hook_sound = 0xFFFF;  // requested after every hook call (HESKETT 0)
+
+    // The wall response.
+    enum class UpperKick : uint8_t {
+        RightFlipper,  // y < 310: the upper kick with the right flipper's angle
+        BySide,        // y < 310: left-hand upper kick for x < 145 (sets upper_kick_window)
+        None,          // the lower-flipper kick at every y
+    };
+    UpperKick upper_kick = UpperKick::RightFlipper;
+    bool side_kick_any_y = false;    // the rising-flipper side kick at every y, not only y >= 300
+    int8_t no_nudge_slot = -1;       // the slot that gets no nudge push (MURREL 2)
+    // Ball-to-ball collision.
+    uint16_t ball_ball_divisor = 35; // restitution divisors during the exchange (MURREL 45)
+    uint16_t ball_ball_sound = 0xFFFF;  // requested before each collision (MURREL 0Ch)
+
+    void set_walls(uint8_t lo, uint8_t hi) { wall_lo = always_wall_lo = lo; wall_hi = hi; }
+    void set_hook(uint8_t lo, uint8_t hi) { hook_lo = lo; hook_hi = hi; }
+    void set_upper_walls(uint8_t lo, uint8_t hi) { upper_lo = lo; upper_hi = hi; }
+    void set_caps(uint8_t x, uint8_t y, uint16_t limit) { cap_x = x; cap_y = y; test_limit = limit; }
+};
+
+// Where a table's flipper lines go in the map and how its flipper frames are drawn. The line
+// shapes and the frames themselves are the table's data (FlipperData).
+struct FlipperForm {
+    // The collision lines, in the order of FlipperData::lines.
+    std::array<FlipperLinePlace, kMaxFlipperLines> lines{};
+    uint8_t line_count = 0;
+    bool line_twice = false;         // each point also one row below (PLOMBAR, VORLAN, KESTRILL)
+    uint8_t erase_colour = 0x2A;
+    // blit_flipper_frame: the highest frame number (larger ones draw this one), the frames
+    // drawn with a left (0-3) or right (4-7) frame (added to its number; 0 = none), and the
+    // largest frame drawn (wider or taller frames are not drawn; 0 = no limit).
+    uint16_t last_frame = 7;
+    uint16_t left_twin = 0, right_twin = 0;
+    uint16_t max_frame_bytes = 0, max_frame_rows = 0;
+
+    // The two lower flippers' lines in the lower half of the map, with their bases.
+    void set_lower_lines(uint16_t left_base, uint16_t right_base) {
+        lines[0] = {0, 1, left_base};
+        lines[1] = {1, 1, right_base};
+        line_count = 2;
+    }
 };
 
 // The constants that set a table's engine apart. Values named after the routines that use
@@ -128,11 +207,15 @@ struct TableDef {
 
     // Physics defaults and players.
     std::array<uint16_t, 10> tuning{};   // TuningParams defaults
+    PhysicsForm physics;
+    FlipperForm flippers;
     uint16_t player_state_size = 143;    // PlayerState block, end byte included
     uint16_t lamp_count = 0;             // lamps of the LampList
 
     // Pictures and rules.
     display::TableArt (*art)() = nullptr;
+    // The flipper line shapes and frames (none while a table has no flipper data).
+    const FlipperData* (*flipper_data)() = nullptr;
     std::unique_ptr<TableRules> (*make_rules)() = nullptr;
 };
 

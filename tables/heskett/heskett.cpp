@@ -6,6 +6,16 @@ const engine::TableDef& definition() {
     static const engine::TableDef def = [] {
         engine::TableDef d = engine::first_series_table("heskett", "HESKETT");
         d.tuning = {16, 16, 6, 2, 4, 1, 3, 4, 4, 3};
+        d.physics.set_walls(0xD0, 0xEF);
+        d.physics.set_hook(0xD0, 0xD2);
+        d.physics.flipper_line = 0xDF;
+        d.physics.set_upper_walls(0xC3, 0xC6);
+        d.physics.set_caps(4, 4, 384);
+        d.physics.left_stop = 0;
+        d.physics.hard_hit_sound = false;
+        d.physics.after_hook_sound = 0;  // sample 0 after every hook call, also while tilted
+        d.flippers.max_frame_bytes = 20;
+        d.flippers.max_frame_rows = 50;
         d.player_state_size = 93;
         d.lamp_count = 82;
         d.strip_colour = 0x2F;

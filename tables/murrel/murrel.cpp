@@ -6,6 +6,17 @@ const engine::TableDef& definition() {
     static const engine::TableDef def = [] {
         engine::TableDef d = engine::first_series_table("murrel", "MURREL");
         d.tuning = {17, 17, 4, 4, 5, 2, 4, 3, 3, 4};
+        d.physics.set_walls(0xD0, 0xEF);
+        d.physics.set_hook(0xD0, 0xD2);
+        d.physics.flipper_line = 0xDF;
+        d.physics.set_upper_walls(0xBC, 0xC7);
+        d.physics.set_caps(4, 4, 384);
+        d.physics.no_nudge_slot = 2;
+        d.physics.ball_ball_divisor = 45;
+        d.physics.ball_ball_sound = 0x0C;
+        d.flippers.set_lower_lines(0x141, 0x146);
+        d.flippers.max_frame_bytes = 20;
+        d.flippers.max_frame_rows = 100;
         d.player_state_size = 121;
         d.strip_colour = 0x2F;
         d.serve_x = 297;

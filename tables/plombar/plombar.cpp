@@ -9,6 +9,11 @@ const engine::TableDef& definition() {
     static const engine::TableDef def = [] {
         engine::TableDef d = engine::second_series_table("plombar", "PLOMBAR");
         d.tuning = {17, 17, 5, 2, 2, 2, 2, 3, 3, 4};
+        // The upper flipper moves with the right one; its frames 8-11 follow frames 4-7.
+        d.flippers.lines[2] = {1, 0, engine::map_half_offset(147, 123)};
+        d.flippers.line_count = 3;
+        d.flippers.last_frame = 11;
+        d.flippers.right_twin = 4;
         d.player_state_size = kPlayerStateSize;
         d.lamp_count = kLampCount;
         d.tuning_returns_to_play = true;

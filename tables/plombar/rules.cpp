@@ -4,6 +4,7 @@
 
 #include "display/dmd.h"
 #include "display/score.h"
+#include "engine/physics.h"
 #include "engine/variables.h"
 
 namespace tables::plombar {
@@ -796,6 +797,11 @@ void PlombarRules::lane_change(Game& g) {
     for (size_t i = 0; i < 3; ++i) f.multiplier_lane_flags[i] = f.multiplier_lane_flags[i + 1];
     f.multiplier_lane_flags[3] = first;
     for (size_t i = 0; i < 4; ++i) set_lamp(g, 3 + int(i), f.multiplier_lane_flags[i]);
+}
+
+// The bumper hook: the engine's reference routine with this table's bumper value.
+void PlombarRules::bumper_contact(Game& g, int slot, uint8_t colour) {
+    engine::bumper_contact(g, slot, colour, fields(g).bumper_value);
 }
 
 void release_balls_rules(Game& g) {

@@ -74,6 +74,7 @@ public:
     void launch_rules(engine::Game& g) override;
     void bonus_cut_short(engine::Game& g) override;
     void lane_change(engine::Game& g) override;
+    void bumper_contact(engine::Game& g, int slot, uint8_t colour) override;
 };
 
 PlombarRules& rules_of(engine::Game& g);

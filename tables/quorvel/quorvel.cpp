@@ -6,6 +6,18 @@ const engine::TableDef& definition() {
     static const engine::TableDef def = [] {
         engine::TableDef d = engine::first_series_table("quorvel", "QUORVEL");
         d.tuning = {17, 17, 9, 4, 6, 2, 4, 3, 3, 4};
+        // Targets from wall_colour_bottom (normally EBh) to EFh, walls F0h-FEh, flipper
+        // lines FFh; on the upper level everything from B0h is a wall or a flipper line.
+        d.physics.set_walls(0xEB, 0xFF);
+        d.physics.always_wall_lo = 0xF0;
+        d.physics.set_hook(0x00, 0xEF);
+        d.physics.set_upper_walls(0xB0, 0xFF);
+        d.physics.set_caps(4, 5, 384);
+        d.physics.right_stop = 304;
+        d.physics.hard_hit_sound = false;
+        d.physics.upper_kick = engine::PhysicsForm::UpperKick::BySide;
+        d.physics.side_kick_any_y = false;
+        d.flippers.set_lower_lines(0x142, 0x282);
         d.player_state_size = 121;
         d.blank_decor_colours = false;
         d.plunger_lane = false;  // the ball is created at the launch

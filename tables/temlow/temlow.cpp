@@ -6,6 +6,23 @@ const engine::TableDef& definition() {
     static const engine::TableDef def = [] {
         engine::TableDef d = engine::first_series_table("temlow", "TEMLOW");
         d.tuning = {17, 17, 4, 4, 6, 2, 4, 3, 3, 4};
+        d.physics.set_walls(0xD1, 0xFD);
+        d.physics.set_hook(0xD1, 0xD2);
+        d.physics.flipper_line = 0xDF;
+        d.physics.set_upper_walls(0xB0, 0xBB);
+        d.physics.set_caps(4, 5, 384);
+        d.physics.upper_kick = engine::PhysicsForm::UpperKick::BySide;
+        d.physics.side_kick_any_y = false;
+        // Four flippers: lower left, upper left, lower right, upper right (upper half); each
+        // frame is drawn with its upper twin (left + 12, right + 4).
+        d.flippers.lines[0] = {0, 1, 0x282};
+        d.flippers.lines[1] = {0, 1, 0};
+        d.flippers.lines[2] = {1, 1, 0x3C2};
+        d.flippers.lines[3] = {1, 0, 0};
+        d.flippers.line_count = 4;
+        d.flippers.last_frame = 15;
+        d.flippers.left_twin = 12;
+        d.flippers.right_twin = 4;
         d.player_state_size = 116;
         d.lamp_count = 60;
         d.strip_colour = 0x2F;

@@ -6,6 +6,14 @@ const engine::TableDef& definition() {
     static const engine::TableDef def = [] {
         engine::TableDef d = engine::second_series_table("zirawen", "ZIRAWEN");
         d.tuning = {17, 17, 9, 4, 6, 2, 4, 3, 3, 5};
+        d.physics.set_walls(0xD1, 0xFD);
+        d.physics.set_hook(0xD1, 0xD2);
+        d.physics.set_upper_walls(0xB0, 0xBB);
+        d.physics.test_limit = 379;
+        d.physics.upper_kick = engine::PhysicsForm::UpperKick::None;
+        // Lines one point thick, the shape offsets shifted by -319 and -317 points.
+        d.flippers.set_lower_lines(uint16_t(-319), uint16_t(-317));
+        d.flippers.line_twice = false;
         d.player_state_size = 151;
         d.strip_first_row_colour = 0x2F;
         d.strip_colour = 0x2F;
