@@ -1,6 +1,7 @@
 #include "engine/flippers.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "display/table_art.h"
 #include "display/video.h"
@@ -11,57 +12,55 @@ namespace engine {
 namespace {
 
 constexpr uint16_t kFlipperSound = 4;
-constexpr uint16_t kHalfBytes = 64000;
+constexpr int32_t kMapPoints = int32_t(display::kPictureBytes);
 
-const FlipperData* flipper_data(const Game& g) {
-    return g.table.flipper_data ? g.table.flipper_data() : nullptr;
+FlipperData flipper_data(const Game& g) { return g.table.flipper_data ? g.table.flipper_data() : FlipperData{}; }
+
+void plot(Game& g, int32_t at, uint8_t colour) {
+    if (at < 0 || at >= kMapPoints) return;  // a point outside the map is not written
+    g.m.wr8(plat::FarPtr(uint16_t(g.map_segment + at / 16), uint16_t(at % 16)), colour);
 }
 
-// Writes `colour` at every point of a shape, and one row below it when the table draws its
-// lines twice. Points that fall outside their half of the map are not written.
-void plot_shape(Game& g, const FlipperLinePlace& place, std::span<const uint16_t> shape, uint8_t colour) {
-    const uint16_t segment = place.half == 0 ? g.map_segment : g.map_segment_lower;
+// Writes `colour` at every point of a line's shape, and one row below it when the table
+// draws its lines twice.
+void plot_shape(Game& g, const display::FlipperLinesData& line, size_t angle, uint8_t colour) {
+    const int32_t base = int32_t(line.base_y) * display::kPictureWidth + line.base_x;
     const bool twice = g.table.flippers.line_twice;
-    for (uint16_t offset : shape) {
-        const uint16_t at = uint16_t(place.base + offset);
-        if (at < kHalfBytes) g.m.wr8(plat::FarPtr(segment, at), colour);
-        if (twice && at < kHalfBytes - display::kPictureWidth)
-            g.m.wr8(plat::FarPtr(segment, uint16_t(at + display::kPictureWidth)), colour);
+    for (int16_t offset : line.shape[angle]) {
+        plot(g, base + offset, colour);
+        if (twice) plot(g, base + offset + display::kPictureWidth, colour);
     }
 }
 
 // Erases the lines of a side at the angle last drawn and draws them at the current angle.
 void redraw_lines(Game& g, int side) {
     const FlipperForm& form = g.table.flippers;
-    const FlipperData* data = flipper_data(g);
-    const size_t last = kFlipperShapeAngles - 1;
+    const FlipperData data = flipper_data(g);
+    const size_t last = std::tuple_size_v<decltype(display::FlipperLinesData::shape)> - 1;
     const size_t was = std::min<size_t>(g.flipper_drawn_angle[side], last);
     const size_t now = std::min<size_t>(g.flipper_angle[side], last);
-    if (data)
-        for (size_t i = 0; i < form.line_count && i < data->lines.size(); ++i) {
-            const FlipperLinePlace& place = form.lines[i];
-            if (place.side != side) continue;
-            plot_shape(g, place, data->lines[i].by_angle[was], form.erase_colour);
-            plot_shape(g, place, data->lines[i].by_angle[now], g.table.physics.flipper_line);
-        }
+    for (size_t i = 0; i < data.lines.size() && i < kMaxFlipperLines; ++i) {
+        if (form.line_side[i] != side) continue;
+        plot_shape(g, data.lines[i], was, form.erase_colour);
+        plot_shape(g, data.lines[i], now, g.table.physics.flipper_line);
+    }
     g.flipper_drawn_angle[side] = g.flipper_angle[side];
 }
 
 // One planar sprite into draw_page: each row plane by plane through the map mask.
-void blit_frame(Game& g, const FlipperFrame& f) {
+void blit_frame(Game& g, const display::SpriteData& f) {
     const FlipperForm& form = g.table.flippers;
     if (form.max_frame_bytes && f.bytes_per_row > form.max_frame_bytes) return;
     if (form.max_frame_rows && f.rows > form.max_frame_rows) return;
-    if (f.data.size() < size_t(f.rows) * 4 * f.bytes_per_row) return;
-    if (f.y >= g.VideoData.RowOffsets.size()) return;
+    if (f.empty() || !f.data || f.y >= g.VideoData.RowOffsets.size()) return;
     uint16_t dest = uint16_t(g.VideoData.draw_page + g.VideoData.RowOffsets[f.y] + f.x / 4);
-    size_t src = 0;
+    const uint8_t* src = f.data;
     for (uint16_t row = 0; row < f.rows; ++row) {
         for (uint8_t plane = 0; plane < 4; ++plane) {
             g.m.out8(display::port::kSeqIndex, 0x02);
             g.m.out8(display::port::kSeqData, uint8_t(1 << plane));
             for (uint16_t i = 0; i < f.bytes_per_row; ++i)
-                g.m.wr8(plat::FarPtr(display::kVideoSegment, uint16_t(dest + i)), f.data[src++]);
+                g.m.wr8(plat::FarPtr(display::kVideoSegment, uint16_t(dest + i)), *src++);
         }
         dest = uint16_t(dest + display::kRowBytes);
     }
@@ -70,8 +69,8 @@ void blit_frame(Game& g, const FlipperFrame& f) {
 }
 
 void blit_numbered(Game& g, uint16_t frame) {
-    const FlipperData* data = flipper_data(g);
-    if (data && frame < data->frames.size()) blit_frame(g, data->frames[frame]);
+    const FlipperData data = flipper_data(g);
+    if (frame < data.frames.size()) blit_frame(g, data.frames[frame]);
 }
 
 }  // namespace

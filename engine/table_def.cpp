@@ -13,8 +13,7 @@ TableDef second_series_table(const char* name, const char* title) {
     d.series = Series::Second;
     d.launch_message = title;
     d.plunger_row_test = true;
-    // PLOMBAR's physics (the PhysicsForm defaults); two lower flippers drawn two rows thick.
-    d.flippers.set_lower_lines(map_half_offset(93, 370), map_half_offset(222, 370));
+    // PLOMBAR's physics (the PhysicsForm defaults); flipper lines drawn two rows thick.
     d.flippers.line_twice = true;
     return d;
 }
@@ -51,8 +50,6 @@ TableDef first_series_table(const char* name, const char* title) {
     p.set_caps(5, 5, 384);
     p.upper_kick = PhysicsForm::UpperKick::None;
     p.side_kick_any_y = true;
-    // Two lower flippers, lines one point thick, the shape offsets as they stand.
-    d.flippers.set_lower_lines(0, 0);
     return d;
 }
 

@@ -107,12 +107,13 @@ struct PhysicsForm {
     void set_caps(uint8_t x, uint8_t y, uint16_t limit) { cap_x = x; cap_y = y; test_limit = limit; }
 };
 
-// Where a table's flipper lines go in the map and how its flipper frames are drawn. The line
-// shapes and the frames themselves are the table's data (FlipperData).
+// How a table's flipper lines are drawn into the map and its flipper frames into the pages.
+// The line shapes with their base points and the frames are the table's data (FlipperData).
 struct FlipperForm {
-    // The collision lines, in the order of FlipperData::lines.
-    std::array<FlipperLinePlace, kMaxFlipperLines> lines{};
-    uint8_t line_count = 0;
+    // The side (0 left, 1 right) whose key and angle move each line of the data, in its
+    // order: left, right, then the upper flippers (PLOMBAR's upper one moves with the
+    // right; TEMLOW's upper right with the right, its upper left with the left).
+    std::array<uint8_t, kMaxFlipperLines> line_side = {0, 1, 1, 0};
     bool line_twice = false;         // each point also one row below (PLOMBAR, VORLAN, KESTRILL)
     uint8_t erase_colour = 0x2A;
     // blit_flipper_frame: the highest frame number (larger ones draw this one), the frames
@@ -121,13 +122,6 @@ struct FlipperForm {
     uint16_t last_frame = 7;
     uint16_t left_twin = 0, right_twin = 0;
     uint16_t max_frame_bytes = 0, max_frame_rows = 0;
-
-    // The two lower flippers' lines in the lower half of the map, with their bases.
-    void set_lower_lines(uint16_t left_base, uint16_t right_base) {
-        lines[0] = {0, 1, left_base};
-        lines[1] = {1, 1, right_base};
-        line_count = 2;
-    }
 };
 
 // The constants that set a table's engine apart. Values named after the routines that use
@@ -215,7 +209,7 @@ struct TableDef {
     // Pictures and rules.
     display::TableArt (*art)() = nullptr;
     // The flipper line shapes and frames (none while a table has no flipper data).
-    const FlipperData* (*flipper_data)() = nullptr;
+    FlipperData (*flipper_data)() = nullptr;
     std::unique_ptr<TableRules> (*make_rules)() = nullptr;
 };
 

@@ -16,7 +16,6 @@ const engine::TableDef& definition() {
         d.physics.flipper_line = 0xDF;
         d.physics.set_upper_walls(0xBC, 0xC7);
         d.physics.set_caps(4, 4, 384);
-        d.flippers.set_lower_lines(0x502, 0x503);
         d.player_state_size = 117;
         d.strip_colour = 0x2F;
         d.start_prompt_offset = 0x7080;  // row 90

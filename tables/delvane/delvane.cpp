@@ -9,9 +9,7 @@ const engine::TableDef& definition() {
         d.physics.set_upper_walls(0xB0, 0xBB);
         d.physics.test_limit = 379;
         d.physics.upper_kick = engine::PhysicsForm::UpperKick::None;
-        // Lines one point thick, the shape offsets shifted by -960 and -965 points.
-        d.flippers.set_lower_lines(uint16_t(-960), uint16_t(-965));
-        d.flippers.line_twice = false;
+        d.flippers.line_twice = false;  // lines one point thick
         d.player_state_size = 143;
         d.lamp_count = 74;
         d.strip_first_row_colour = 0x2F;

@@ -7,7 +7,6 @@ const engine::TableDef& definition() {
         engine::TableDef d = engine::second_series_table("kestrill", "KESTRILL");
         d.tuning = {17, 17, 5, 2, 2, 2, 2, 3, 3, 4};
         d.physics.set_upper_walls(0xB2, 0xB6);
-        d.flippers.set_lower_lines(engine::map_half_offset(77, 373), engine::map_half_offset(224, 373));
         d.player_state_size = 143;
         d.strip_first_row_colour = 0x00;
         d.strip_colour = 0x00;

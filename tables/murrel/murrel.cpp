@@ -14,7 +14,6 @@ const engine::TableDef& definition() {
         d.physics.no_nudge_slot = 2;
         d.physics.ball_ball_divisor = 45;
         d.physics.ball_ball_sound = 0x0C;
-        d.flippers.set_lower_lines(0x141, 0x146);
         d.flippers.max_frame_bytes = 20;
         d.flippers.max_frame_rows = 100;
         d.player_state_size = 121;

@@ -10,8 +10,6 @@ const engine::TableDef& definition() {
         engine::TableDef d = engine::second_series_table("plombar", "PLOMBAR");
         d.tuning = {17, 17, 5, 2, 2, 2, 2, 3, 3, 4};
         // The upper flipper moves with the right one; its frames 8-11 follow frames 4-7.
-        d.flippers.lines[2] = {1, 0, engine::map_half_offset(147, 123)};
-        d.flippers.line_count = 3;
         d.flippers.last_frame = 11;
         d.flippers.right_twin = 4;
         d.player_state_size = kPlayerStateSize;
@@ -22,6 +20,7 @@ const engine::TableDef& definition() {
         d.lamp_order = display::kLampOrderPlombar;
         d.make_rules = [] { return std::unique_ptr<engine::TableRules>(std::make_unique<PlombarRules>()); };
         d.art = [] { return display::art_of(display::plombar_table_data()); };
+        d.flipper_data = [] { return engine::flipper_data_of(display::plombar_table_data()); };
         return d;
     }();
     return def;

@@ -17,7 +17,6 @@ const engine::TableDef& definition() {
         d.physics.hard_hit_sound = false;
         d.physics.upper_kick = engine::PhysicsForm::UpperKick::BySide;
         d.physics.side_kick_any_y = false;
-        d.flippers.set_lower_lines(0x142, 0x282);
         d.player_state_size = 121;
         d.blank_decor_colours = false;
         d.plunger_lane = false;  // the ball is created at the launch

@@ -13,13 +13,8 @@ const engine::TableDef& definition() {
         d.physics.set_caps(4, 5, 384);
         d.physics.upper_kick = engine::PhysicsForm::UpperKick::BySide;
         d.physics.side_kick_any_y = false;
-        // Four flippers: lower left, upper left, lower right, upper right (upper half); each
-        // frame is drawn with its upper twin (left + 12, right + 4).
-        d.flippers.lines[0] = {0, 1, 0x282};
-        d.flippers.lines[1] = {0, 1, 0};
-        d.flippers.lines[2] = {1, 1, 0x3C2};
-        d.flippers.lines[3] = {1, 0, 0};
-        d.flippers.line_count = 4;
+        // Four flippers (lower left, lower right, upper right, upper left); each frame is
+        // drawn with its upper twin (left + 12, right + 4).
         d.flippers.last_frame = 15;
         d.flippers.left_twin = 12;
         d.flippers.right_twin = 4;

@@ -7,7 +7,6 @@ const engine::TableDef& definition() {
         engine::TableDef d = engine::second_series_table("vorlan", "VORLAN");
         d.tuning = {17, 17, 5, 2, 2, 2, 2, 3, 3, 5};
         d.physics.set_upper_walls(0xA8, 0xB7);
-        d.flippers.set_lower_lines(engine::map_half_offset(87, 368), engine::map_half_offset(216, 368));
         d.player_state_size = 129;
         d.tuning_returns_to_play = true;
         // Main loop, sprites and lamps.

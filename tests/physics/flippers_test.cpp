@@ -14,30 +14,30 @@ namespace {
 using engine::move_flippers;
 using rztest::PhysicsRun;
 
-// A hand-made flipper: at angle a a line of five points a rows above its base.
+// Hand-made flippers at PLOMBAR's bases: at angle a a line of five points a rows above the
+// base; frames of 2 bytes per plane row and 2 rows, every byte the frame's number + 1
+// (frame 12 is 21 bytes wide).
 struct Fixture {
-    std::vector<std::vector<uint16_t>> shapes;
+    std::vector<std::vector<int16_t>> shapes;
+    std::vector<display::FlipperLinesData> lines;
     std::vector<std::vector<uint8_t>> frame_bytes;
-    engine::FlipperData data;
+    std::vector<display::SpriteData> frames;
 
     Fixture() {
         for (int a = 0; a < 11; ++a) {
-            std::vector<uint16_t> s;
-            for (int i = 0; i < 5; ++i) s.push_back(uint16_t(-std::min(a, 9) * 320 + i));
+            std::vector<int16_t> s;
+            for (int i = 0; i < 5; ++i) s.push_back(int16_t(-std::min(a, 9) * 320 + i));
             shapes.push_back(s);
         }
-        for (int l = 0; l < 3; ++l) {
-            engine::FlipperLineShapes line;
-            for (size_t a = 0; a < 11; ++a) line.by_angle[a] = shapes[a];
-            data.lines.push_back(line);
+        for (auto [x, y] : {std::pair{93, 370}, {222, 370}, {147, 123}}) {
+            display::FlipperLinesData line{uint16_t(x), uint16_t(y), {}};
+            for (size_t a = 0; a < 11; ++a) line.shape[a] = shapes[a];
+            lines.push_back(line);
         }
-        // Frames: 2 bytes per plane row, 2 rows, every byte the frame's number + 1; frame 12
-        // is 21 bytes wide.
-        for (int f = 0; f < 13; ++f) {
-            const uint16_t b = f == 12 ? 21 : 2;
-            frame_bytes.emplace_back(size_t(b) * 4 * 2, uint8_t(f + 1));
-            data.frames.push_back({uint16_t(f * 16), 100, b, 2, frame_bytes.back()});
-        }
+        auto width = [](int f) { return uint16_t(f == 12 ? 21 : 2); };
+        for (int f = 0; f < 13; ++f) frame_bytes.emplace_back(size_t(width(f)) * 4 * 2, uint8_t(f + 1));
+        for (int f = 0; f < 13; ++f)  // (the byte vectors no longer move)
+            frames.push_back({uint16_t(f * 16), 100, width(f), 2, frame_bytes[size_t(f)].data()});
     }
 };
 
@@ -48,7 +48,7 @@ Fixture& fixture() {
 
 engine::TableDef with_fixture(const engine::TableDef& def) {
     engine::TableDef d = def;
-    d.flipper_data = [] { return static_cast<const engine::FlipperData*>(&fixture().data); };
+    d.flipper_data = [] { return engine::FlipperData{fixture().lines, fixture().frames}; };
     return d;
 }
 
