@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "display/table_data.h"
 #include "display/video.h"
 #include "engine/game.h"
 
@@ -88,6 +89,27 @@ void wr_word(BackgroundStack& s, size_t at, uint16_t v) {
 }
 
 }  // namespace
+
+TableSprites sprites_of(const TableData& d) {
+    auto planar = [](const SpriteData& s) {
+        PlanarSprite p{s.x, s.y, s.bytes_per_row, s.rows, {}};
+        if (s.data) p.data.assign(s.data, s.data + s.size());
+        return p;
+    };
+    TableSprites t;
+    for (const SpriteData& s : d.lamp_sprites) t.lamps.push_back(planar(s));
+    t.plunger = planar(d.plunger);
+    if (d.ball.data) {
+        t.ball = {d.ball.width, d.ball.height, {}};
+        t.ball.points.assign(d.ball.data, d.ball.data + size_t(d.ball.width) * d.ball.height);
+    }
+    const PointPictureData& pp = d.pause_picture;
+    if (pp.data && pp.width) {
+        t.pause_picture = {pp.x, pp.y, {pp.width, pp.height, {}}};
+        t.pause_picture.picture.points.assign(pp.data, pp.data + size_t(pp.width) * pp.height);
+    }
+    return t;
+}
 
 MaskedSprite default_ball_sprite() {
     MaskedSprite s;

@@ -66,6 +66,10 @@ struct TableSprites {
     std::vector<PaletteLampRecord> palette_lamps;  // lamp 51 at record 0
 };
 
+struct TableData;
+// The sprites of a table's compiled drawing data.
+TableSprites sprites_of(const TableData& d);
+
 // The ball picture used when a table supplies none: a shaded disc in grey-ramp colours.
 MaskedSprite default_ball_sprite();
 

@@ -242,7 +242,7 @@ bool shooter_lane(Game& g) {
         if (g.plunger_pull < g.table.plunger_pull_below)
             g.plunger_pull = uint16_t(g.plunger_pull + g.table.plunger_pull_step);
         display::draw_plunger(g, plunger_row(g));
-        if (g.game_over == 1) {
+        if (!g.first_series() && g.game_over == 1) {
             g.bonus_tally_running = 0;
             return false;
         }

@@ -21,6 +21,7 @@ const engine::TableDef& definition() {
         d.make_rules = [] { return std::unique_ptr<engine::TableRules>(std::make_unique<PlombarRules>()); };
         d.art = [] { return display::art_of(display::plombar_table_data()); };
         d.flipper_data = [] { return engine::flipper_data_of(display::plombar_table_data()); };
+        d.sprites = [] { return display::sprites_of(display::plombar_table_data()); };
         return d;
     }();
     return def;
