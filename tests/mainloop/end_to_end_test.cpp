@@ -1,0 +1,95 @@
+// A table program through the launcher and the harness: the served ball launched with Space.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string bin(const std::string& program) { return (fs::path(BIN_DIR) / program).string(); }
+
+int run(const std::string& command) {
+    const int status = std::system((command + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Ball slot 0 of a state dump.
+struct Ball {
+    int active = 0, x = 0, y = 0, vx = 0, vy = 0;
+};
+
+Ball ball0(const std::string& json) {
+    std::smatch m;
+    const std::regex re(R"re("balls":\[\{"active":(\d+),"x":(-?\d+),"y":(-?\d+),"vx":(-?\d+),"vy":(-?\d+))re");
+    if (!std::regex_search(json, m, re)) return {};
+    return {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])};
+}
+
+// A named number of a state dump.
+int field(const std::string& json, const std::string& name) {
+    std::smatch m;
+    if (!std::regex_search(json, m, std::regex("\"" + name + "\":(-?\\d+)"))) return -99999;
+    return std::stoi(m[1]);
+}
+
+TEST(MainLoopEndToEnd, LaunchRunsUpTheLaneEnterSlidesTheStripNudgesTilt) {
+    const fs::path dir = fs::temp_directory_path() / ("mainloop_e2e_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path script = dir / "launch.txt";
+    {
+        std::ofstream s(script);
+        s << "at 195 dump " << (dir / "served.json").string() << "\n"
+          << "at 200 press space\n"
+          << "at 240 release space\n"
+          << "at 242 dump " << (dir / "launched.json").string() << "\n"
+          << "at 255 dump " << (dir / "running.json").string() << "\n"
+          << "at 300 tap enter\n"
+          << "at 340 dump " << (dir / "hidden.json").string() << "\n"
+          << "at 345 ball 0 150 200 0 0\n"  // out of the shooter lane, where nudges are refused
+          << "at 350 press z\n"
+          << "at 375 release z\n"
+          << "at 376 dump " << (dir / "tilt.json").string() << "\n"
+          << "at 377 quit\n";
+    }
+    ASSERT_EQ(run(bin("rizurov") + " plombar --headless --script " + script.string()), 0);
+    const std::string launched = slurp(dir / "launched.json");
+    const Ball served = ball0(slurp(dir / "served.json")), start = ball0(launched),
+               running = ball0(slurp(dir / "running.json"));
+    EXPECT_EQ(served.active, 1);
+    EXPECT_GE(served.x, 280);
+    EXPECT_NE(launched.find(R"("message":{"text":"PLOMBAR")"), std::string::npos) << launched;
+    EXPECT_NE(launched.find(R"("plunger_pull":0)"), std::string::npos) << launched;
+    EXPECT_LT(start.vy, -500);
+    EXPECT_EQ(running.active, 1);
+    EXPECT_LT(running.y, start.y - 50) << "the ball runs up the lane";
+    EXPECT_GE(running.x, 270) << "and stays in it";
+
+    const std::string hidden = slurp(dir / "hidden.json");
+    EXPECT_EQ(field(hidden, "strip_shown"), 0);
+    EXPECT_EQ(field(hidden, "strip_slide"), 0);
+    EXPECT_EQ(field(hidden, "split_line"), 480);
+    EXPECT_EQ(field(hidden, "camera_limit"), 273);
+
+    // Z held: a nudge every 10 frames, the third tilts.
+    const std::string tilt = slurp(dir / "tilt.json");
+    EXPECT_EQ(field(tilt, "tilted"), 1);
+    EXPECT_NE(tilt.find(R"("message":{"text":"TILT")"), std::string::npos) << tilt;
+    fs::remove_all(dir);
+}
+
+}  // namespace
