@@ -20,6 +20,10 @@ void dmd_append_medium(engine::Game& g, std::string_view text, uint16_t) {
 }
 
 void restore_covered_points(engine::Game&) {}
+void dmd_append_large(engine::Game& g, std::string_view text, uint16_t) {
+    g.message_text += '\n';
+    g.message_text += text;
+}
 
 void animate_dmd(engine::Game& g) {
     if (g.dmd_frame != 0 && g.dmd_frame != 0xFFFF) ++g.dmd_frame;

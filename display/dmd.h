@@ -21,6 +21,7 @@ void dmd_append_medium(engine::Game& g, std::string_view text, uint16_t start);
 // First series: puts back, on the page about to be drawn, the points the message dots
 // covered when that page was last drawn.
 void restore_covered_points(engine::Game& g);
+void dmd_append_large(engine::Game& g, std::string_view text, uint16_t start);
 // One frame of the current message's animation.
 void animate_dmd(engine::Game& g);
 

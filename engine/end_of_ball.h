@@ -1,17 +1,39 @@
-// End of ball, bonus tally and the end of the game.
+// End of ball, bonus tally and the end of the game: "TRY AGAIN", the tilt's loss, the bonus
+// tally and its payment, "SHOOT AGAIN", the next player (PlayerState swapped with the save
+// areas), the next ball, and the game-over screens.
 #pragma once
+
+#include <cstdint>
 
 namespace engine {
 
 struct Game;
 
-// The end of the ball that was lost (the main loop calls it five frames after the serve).
+// Runs for the ball that was lost, five frames after the new ball was served. Returns,
+// except at the end of a first-series game, which leaves through quit_or_exit.
 void end_of_ball(Game& g);
-// First series: the display between balls while `ball_waiting` (step 1 of a pass).
-void between_balls_display(Game& g);
-// Second series: one step of the bonus screens; first series: the whole bonus screen.
+// Second series: one step of the tally per call (bonus_tally_frame is the frame); the main
+// loop calls it every frame while bonus_tally_running. First series: the whole bonus screen.
 void bonus_tally(Game& g);
-// The end-of-game screens.
+// The end-of-game screens ("GAME OVER", the players' scores, waiting for a key).
 void game_over_sequence(Game& g);
+// First series, once per frame while the next ball waits: the score list 150 frames after
+// the end of the ball, then the bonus screen and the scores in turn every 300 frames.
+void between_balls_display(Game& g);
+
+// The table's bonus multiplier (the word in the player's rule bytes; 1 when it has none).
+uint16_t bonus_multiplier(const Game& g);
+void set_bonus_multiplier(Game& g, uint16_t m);
+// How many times the bonus is paid, and shown, for the current multiplier.
+uint16_t bonus_factor(const Game& g);
+
+// What passing the turn on did.
+enum class TurnEnd : uint8_t { NextPlayer, NextBall, GameOver };
+// The next player, or the next ball (player 1), or the end of the game: PlayerState goes to
+// the save area of the player whose turn ended and the new player's comes in with every
+// lamp to be drawn again; at the end the last player's state is saved.
+TurnEnd pass_turn(Game& g);
+// The flippers at rest and the view at the bottom of the table, in both pages.
+void show_table_bottom(Game& g);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/game.h"
 
+#include <cstring>
+
 namespace engine {
 
 Game::Game(plat::Machine& machine, plat::Dos& dos_services, const TableDef& def)
@@ -7,6 +9,11 @@ Game::Game(plat::Machine& machine, plat::Dos& dos_services, const TableDef& def)
     rules = def.make_rules ? def.make_rules() : std::make_unique<TableRules>();
     TuningParams = def.tuning;
     wall_colour_bottom = def.physics.wall_lo;
+    scan_bands = def.scan_bands;
+    for (size_t i = 0; i < bonus_texts.size(); ++i) {
+        const char* text = i < def.bonus_item_count ? def.bonus_items[i].text : "";
+        std::strncpy(bonus_texts[i].data(), text ? text : "", bonus_texts[i].size() - 1);
+    }
     if (first_series()) {
         split_line = 441;
         camera_limit = 298;
@@ -118,6 +125,21 @@ void Game::register_variables() {
     v.add("timed_mode", timed_mode);
     v.add("mode_seconds", mode_seconds);
     v.add("mode_tick", mode_tick);
+    // map scan, dispatch, end of ball
+    v.add("ball_override", ball_override);
+    v.add("element_cooldown", element_cooldown);
+    v.add("dispatch_lock", dispatch_lock);
+    v.add("extra_gravity", extra_gravity);
+    v.add("extra_balls_in_play", extra_balls_in_play);
+    v.add("score_at_ball_start", score_at_ball_start);
+    v.add("bonus_total", bonus_total);
+    v.add_array("bonus_counts", bonus_counts);
+    v.add("bonus_tally_running", bonus_tally_running);
+    v.add("bonus_tally_frame", bonus_tally_frame);
+    v.add("ball_save_timer", ball_save_timer);
+    v.add("ball_waiting", ball_waiting);
+    v.add("between_balls_timer", between_balls_timer);
+    v.add("bonus_player", bonus_player);
 }
 
 }  // namespace engine

@@ -17,6 +17,8 @@
 
 namespace engine {
 
+struct KickoutTimer;
+
 // The game keys' pressed bytes, written only by key_interrupt.
 struct KeyStateBlock {
     uint8_t left_flipper = 0, right_flipper = 0, left_nudge = 0, right_nudge = 0;
@@ -133,6 +135,7 @@ struct Game {
     uint8_t dmd_effect = 0;
     uint16_t dmd_frame = 0;
     uint8_t dmd_dot_colour = 0xFF;
+    uint8_t dmd_fade = 0;
 
     // ---- sound ----
     uint16_t sound_request = 0xFFFF;
@@ -225,6 +228,23 @@ struct Game {
     uint8_t timed_mode = 0;
     uint16_t mode_seconds = 0;
     int16_t mode_tick = 0;
+
+    // ---- map scan, holes and the end of the ball ----
+    std::array<ScanBands, 2> scan_bands{};  // the table's bands; the rules may move them
+    uint32_t scan_serial = 0;                // counts the scans of balls
+    int8_t scan_slot = -1;                   // the slot of the ball being scanned (-1: none)
+    display::MaskedSprite ball_work;         // the ball's picture with the overlay colours
+    std::vector<display::MaskedSprite> ball_pictures;  // one per ball number (QUORVEL); empty: the table's ball
+    std::array<KickoutTimer*, 8> kickout_timers{};  // the table's hole timers, for resets
+    uint8_t kickout_timer_count = 0;
+    uint32_t score_at_ball_start = 0;
+    uint32_t bonus_total = 0;
+    std::array<uint16_t, 8> bonus_counts{};
+    std::array<std::array<char, 32>, 8> bonus_texts{};  // the items' texts with their counts
+    std::array<char, 20> total_text{};                   // "TOTAL BONUS X1" with the factor
+    uint16_t ball_save_timer = 0;
+    uint16_t between_balls_timer = 0;  // first series
+    uint8_t bonus_player = 0;          // first series: whose bonus was tallied last
 
 private:
     void register_variables();

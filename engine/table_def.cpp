@@ -50,6 +50,17 @@ TableDef first_series_table(const char* name, const char* title) {
     p.set_caps(5, 5, 384);
     p.upper_kick = PhysicsForm::UpperKick::None;
     p.side_kick_any_y = true;
+    d.last_scanned_row = 399;
+    d.deflector_middle = 200;
+    BonusScreen& b = d.bonus_screen;
+    b.title_offset = 0x2584;
+    b.no_bonus_offset = 0x7080;
+    b.total_offset = 0xAA4A;
+    b.total_number_offset = 0xC346;
+    b.item_hold = 0;
+    b.try_again_offset = 0x9600;
+    b.try_again_effect = 8;
+    b.shoot_again_offset = 0xF564;
     return d;
 }
 

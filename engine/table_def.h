@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "display/lamps.h"
@@ -18,6 +19,88 @@ class VarRegistry;
 
 // The two series of tables share one engine; many routines differ by series.
 enum class Series : uint8_t { First = 1, Second = 2 };
+
+// ---- element dispatch ----
+
+// An element handler: entered with the map colour the scan met; reads and changes
+// CurrentBall and the game state; returns to the dispatcher, which ends in rules_tail.
+using ElementHandler = void (*)(Game&, uint8_t colour);
+// TriggerJumpTable: one handler per map colour from AAh (index colour - AAh) up to FFh;
+// an empty entry is the no-element handler.
+constexpr uint8_t kFirstJumpColour = 0xAA;
+using TriggerJumpTable = std::array<ElementHandler, 0x100 - kFirstJumpColour>;
+
+// The map scan's colour bands for one ball level. Colours up to `ignored_top` are passed
+// over; above it up to `overlay_top` they are copied into the ball's picture; above that up
+// to `trigger_top` they go to the dispatcher. A second trigger band may lie below the
+// overlay band (BRASKETT's B0h-B4h).
+struct ScanBands {
+    uint8_t ignored_top = 0;
+    uint8_t overlay_top = 0;
+    uint8_t trigger_top = 0;
+    uint8_t low_trigger_first = 1;  // empty while first > last
+    uint8_t low_trigger_last = 0;
+};
+
+// A short list of map colours.
+struct ColourList {
+    std::array<uint8_t, 8> colours{};
+    uint8_t count = 0;
+    constexpr ColourList() = default;
+    constexpr ColourList(std::initializer_list<uint8_t> l) {
+        for (uint8_t c : l)
+            if (count < colours.size()) colours[count++] = c;
+    }
+    constexpr bool contains(uint8_t c) const {
+        for (uint8_t i = 0; i < count; ++i)
+            if (colours[i] == c) return true;
+        return false;
+    }
+};
+
+// The dispatcher's filter: colours below `lowest` go nowhere; a ball on the upper level
+// hands on only the colours of `upper_level`; while tilted, a ball on the playfield hands on
+// only the colours of `tilted`.
+struct TriggerFilter {
+    uint8_t lowest = 0xAA;
+    ColourList upper_level;
+    ColourList tilted;
+};
+
+// ---- end of ball ----
+
+// How many times the bonus total is paid (and the digit shown) for a bonus multiplier m.
+enum class BonusFactor : uint8_t {
+    Multiplier,   // m (at least 1)
+    Doubled,      // 1 for m = 1, else 2·(m - 1): 1, 2, 4, 6
+    PowerOfTwo,   // 2^(m - 1): 1, 2, 4, 8, 16
+    Stepped,      // 1, 2, 3, 4, 6, 8 for m = 1..6; 9 for 7 and above
+};
+
+// One line of the bonus tally: its text ends in a blank and the digit 1, over which the
+// count is written; `offset` is where the first series appends it.
+struct BonusItem {
+    const char* text = "";
+    uint32_t value = 0;
+    uint16_t offset = 0;
+};
+
+// Where and how the bonus screens and the end-of-ball texts appear.
+struct BonusScreen {
+    uint16_t title_offset = 0x144;       // "BONUS"
+    uint16_t item_offset = 0x640;        // second series: every item at one place
+    uint16_t no_bonus_offset = 0x640;    // "NO BONUS"
+    uint16_t no_bonus_frame = 0xFFFF;    // second series: shown only at this frame (FFFFh: every frame)
+    const char* total_text = "TOTAL BONUS X1";
+    uint8_t factor_digits = 1;           // characters of the factor at the end of the total text
+    uint16_t total_offset = 0x74E;
+    uint16_t total_number_offset = 0xAC3;
+    uint16_t item_hold = 40;             // dmd_frame after an item is shown (0: unchanged)
+    uint16_t try_again_offset = 0xA00;
+    uint8_t try_again_effect = 1;
+    uint16_t shoot_again_offset = 0xA00;
+    uint16_t press_enter_offset = 0xF564;  // first series: the end of the game
+};
 
 // The table's rules: variables beyond the engine's and the points where they plug into the
 // engine. Each table derives its own; the defaults do nothing.
@@ -50,6 +133,32 @@ public:
     virtual void lane_change(Game&) {}
     // Added to a ball's vy together with gravity each pass (the table's own pull).
     virtual int16_t extra_ball_gravity(Game&, int /*slot*/) { return 0; }
+    // ---- element dispatch ----
+    // The common end of the dispatcher and every handler, also after a refused colour: the
+    // table-wide checks of the tables that have them.
+    virtual void rules_tail(Game&) {}
+    // release_balls: the table clears its lock state and lights its jackpot.
+    virtual void release_balls_rules(Game&) {}
+
+    // ---- end of ball ----
+    // Points of end_of_ball where the table's own resets run (ball_end_rules).
+    enum class BallEnd : uint8_t {
+        Start,           // before anything else
+        MultiballClear,  // the table's multiball flag and lamp
+        TryAgain,        // "TRY AGAIN" was given
+        Tilt,            // a tilted ball lost its bonus and extra ball
+        Paid,            // the bonus was paid
+        ShootAgain,      // "SHOOT AGAIN" was given
+        Finish,          // the end of every path, with the next player's state in place
+    };
+    virtual void ball_end_rules(Game&, BallEnd) {}
+    // A table with its own end of ball runs it here and returns true.
+    virtual bool own_end_of_ball(Game&) { return false; }
+    // Second series: further tally lines after the items, in 130-frame slots (`slot_end` is
+    // the running slot end; `frame` the tally's frame); adds to bonus_total what they pay.
+    virtual void bonus_tally_rules(Game&, uint16_t /*frame*/, uint16_t& /*slot_end*/) {}
+    // Second series: the tally has ended (the table's multiplier lamps).
+    virtual void bonus_tally_end(Game&) {}
     // The bumper hook: the physics step calls it for a point of a hook colour that a ball on
     // the playfield touches, while bumper_hook_ready says so. It may set bumper_kick and
     // bumper_cooldown, add score (setting score_changed), light lamps, request sounds.
@@ -193,6 +302,31 @@ struct TableDef {
     uint16_t plunger_max_rows = 0;
     uint8_t palette_lamp_colour = 0;       // colour of lamp 51 when lamps after the 50th are palette lamps
     bool palette_lamp_bright_unshifted = false;  // FEh sets the record's bytes as they are
+    // Map scan and dispatch.
+    std::array<ScanBands, 2> scan_bands{};  // playfield level, upper level
+    uint16_t last_scanned_row = 394;
+    int16_t cooldown_exempt_colour = -1;  // handed on also during the cooldown (-1: none)
+    bool uses_dispatch_lock = false;     // dispatch_lock stops every colour
+    bool scan_transparency_test = false;  // a trigger only under a non-transparent ball point
+    TriggerFilter trigger_filter;
+    const TriggerJumpTable* trigger_jump_table = nullptr;
+    int16_t deflector_middle = 150;
+    // release_balls: where the three balls start.
+    int16_t release_x = 291;
+    std::array<int16_t, 3> release_y = {336, 296, 256};
+    std::array<int16_t, 3> release_vy = {-700, -750, -800};
+
+    // End of ball and bonus.
+    std::array<BonusItem, 8> bonus_items{};
+    uint8_t bonus_item_count = 0;
+    uint16_t bonus_multiplier_at = 0;    // PlayerState offset of the multiplier word (0: none)
+    BonusFactor bonus_factor = BonusFactor::Multiplier;
+    bool ball_save = false;              // second series: a drain in the ball-save time tries again
+    bool shoot_again_from_tally = false;  // the tally shows "SHOOT AGAIN" (DELVANE)
+    BonusScreen bonus_screen;
+    bool dim_at_end_of_ball = false;     // first series: the palette dimmed until the launch
+    uint8_t lamp_refresh_bytes = 0;      // lamp states redrawn for the next player (0: to the end)
+    bool between_balls_scores = true;    // first series: the score list between balls
 
     // Frame timing and display.
     bool timer_raster_marker = true;     // the timer handler sets the border markers

@@ -25,6 +25,24 @@ const engine::TableDef& definition() {
         d.plunger_row = 0x163;
         d.launch_message = nullptr;
         d.launch_restores_palette = true;
+        // Map scan and dispatch.
+        d.scan_bands = {{{0xB4, 0xCE, 0xFF, 0xB0, 0xB4}, {0xBB, 0xC7, 0xFF}}};
+        d.trigger_filter = {0xAA, {0xD0, 0xD1, 0xD2}, {0xD2, 0xB1}};
+        d.scan_transparency_test = true;
+        // End of ball.
+        d.dim_at_end_of_ball = true;
+        d.bonus_screen.title_offset = 0x2576;
+        d.bonus_screen.no_bonus_offset = 0x7076;
+        d.bonus_screen.total_text = "TOTAL X1";
+        d.bonus_screen.total_offset = 0xAA66;
+        d.bonus_screen.total_number_offset = 0xC340;
+        d.bonus_screen.shoot_again_offset = 0xE100;
+        d.bonus_screen.press_enter_offset = 0xF55A;
+        d.bonus_item_count = 4;
+        d.bonus_items[0] = {"COLOR ADVANCES  250K X 1", 250000, 0x3E94};
+        d.bonus_items[1] = {"TARGET BANKS    100K X 1", 100000, 0x5294};
+        d.bonus_items[2] = {"SKY RAMPS        25K X 1", 25000, 0x6694};
+        d.bonus_items[3] = {"RAINBOW LANES    50K X 1", 50000, 0x7A94};
         return d;
     }();
     return def;

@@ -24,6 +24,21 @@ const engine::TableDef& definition() {
         d.plunger_row = 371;
         d.plunger_row_shift = 5;
         d.plunger_row_test = false;
+        // Map scan and dispatch.
+        d.scan_bands = {{{0xA7, 0xBB, 0xD0}, {0xAF, 0xAF, 0xD0}}};
+        d.trigger_filter = {0xAA, {0xCF, 0xCD}, {0xCE, 0xCF, 0xCB}};
+        // End of ball.
+        d.bonus_factor = engine::BonusFactor::PowerOfTwo;
+        d.shoot_again_from_tally = true;
+        d.bonus_screen.no_bonus_frame = 4;
+        d.bonus_screen.total_text = "TOTAL BONUS X1 ";
+        d.bonus_screen.factor_digits = 2;
+        d.bonus_screen.total_offset = 1878;
+        d.bonus_item_count = 4;
+        d.bonus_items[0] = {"ICE BREAKERS    1000 X 1", 1000, 0};
+        d.bonus_items[1] = {"TENSE DECKS     2000 X 1", 2000, 0};
+        d.bonus_items[2] = {"CPU HOGS        5000 X 1", 5000, 0};
+        d.bonus_items[3] = {"IMPLANTS        1000 X 1", 1000, 0};
         return d;
     }();
     return def;

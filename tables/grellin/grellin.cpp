@@ -18,6 +18,20 @@ const engine::TableDef& definition() {
         d.lamp_flash_slots = 3;
         d.blit_clamp_bytes = 25;
         d.blit_clamp_rows = 150;
+        // Map scan and dispatch.
+        d.scan_bands = {{{0xC2, 0xD7, 0xFF}, {0xC7, 0xC7, 0xFF}}};
+        d.trigger_filter = {0xAA, {0xDC, 0xD8}, {0xD9, 0xE0}};
+        d.cooldown_exempt_colour = 0xDB;
+        d.uses_dispatch_lock = true;
+        // End of ball.
+        d.dim_at_end_of_ball = true;
+        d.lamp_refresh_bytes = 51;
+        d.bonus_item_count = 5;
+        d.bonus_items[0] = {"SHIP WRECKS,    400K X 1", 400000, 0x3E94};
+        d.bonus_items[1] = {"EEL NESTS,      100K X 1", 100000, 0x5294};
+        d.bonus_items[2] = {"COREL REEFS,    200K X 1", 200000, 0x6694};
+        d.bonus_items[3] = {"AIR POCKETS,     60K X 1", 60000, 0x7A94};
+        d.bonus_items[4] = {"TREASURE RAMPS, 300K X 1", 300000, 0x8E94};
         return d;
     }();
     return def;

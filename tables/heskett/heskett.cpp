@@ -34,6 +34,10 @@ const engine::TableDef& definition() {
         d.launch_message = nullptr;
         d.lamp_order = display::kLampOrderHeskett;
         d.palette_lamp_colour = 0xA0;
+        // Map scan and dispatch.
+        d.scan_bands = {{{0xBF, 0xCF, 0xFF}, {0xC2, 0xC2, 0xFF}}};
+        d.trigger_filter = {0xAA, {0xF1}, {0xF0}};
+        d.between_balls_scores = false;
         return d;
     }();
     return def;

@@ -18,6 +18,18 @@ const engine::TableDef& definition() {
         // Main loop, sprites and lamps.
         d.lamp_order = display::kLampOrderPlombar;
         d.plunger_row = 354;
+        // Map scan and dispatch.
+        d.scan_bands = {{{0xB1, 0xB7, 0xD0}, {0xB1, 0xB1, 0xD0}}};
+        d.trigger_filter = {0xB1, {0xC2, 0xC3, 0xC5, 0xC7, 0xCB, 0xCA}, {0xC9, 0xCC, 0xCD}};
+        d.release_y = {325, 290, 256};
+        // End of ball.
+        d.ball_save = true;
+        d.bonus_factor = engine::BonusFactor::Doubled;
+        d.bonus_item_count = 4;
+        d.bonus_items[0] = {"WATER HOLES      50K X 1", 50000, 0};
+        d.bonus_items[1] = {"ZEBRA RAMPS      50K X 1", 50000, 0};
+        d.bonus_items[2] = {"SNAKE PITS      250K X 1", 250000, 0};
+        d.bonus_items[3] = {"MOUNTAIN PATHS  300K X 1", 300000, 0};
         return d;
     }();
     return def;

@@ -35,6 +35,11 @@ const engine::TableDef& definition() {
         d.plunger_max_rows = 100;
         d.palette_lamp_colour = 0xB0;
         d.palette_lamp_bright_unshifted = true;
+        // Map scan and dispatch.
+        d.scan_bands = {{{0xBF, 0xCF, 0xFF}, {0xBB, 0xC7, 0xFF}}};
+        d.trigger_filter = {0xAA, {0xF9, 0xF1}, {0xF0}};
+        d.cooldown_exempt_colour = 0xFE;
+        d.uses_dispatch_lock = true;
         return d;
     }();
     return def;

@@ -22,6 +22,18 @@ const engine::TableDef& definition() {
         d.art = [] { return display::art_of(display::plombar_table_data()); };
         d.flipper_data = [] { return engine::flipper_data_of(display::plombar_table_data()); };
         d.sprites = [] { return display::sprites_of(display::plombar_table_data()); };
+        // Map scan and dispatch.
+        d.scan_bands = {{{0x97, 0xAF, 0xD0}, {0xA7, 0xAF, 0xD0}}};
+        d.trigger_filter = {0xAA, {0xC2, 0xC3, 0xC5, 0xC7, 0xCB, 0xCA}, {0xC9, 0xCC, 0xCD}};
+        // End of ball.
+        d.ball_save = true;
+        d.bonus_factor = engine::BonusFactor::Doubled;
+        d.bonus_multiplier_at = 84;
+        d.bonus_item_count = 4;
+        d.bonus_items[0] = {"SUPERBALL LANES  50K X 1", 50000, 0};
+        d.bonus_items[1] = {"PAINT SHOP VISIT 50K X 1", 50000, 0};
+        d.bonus_items[2] = {"SKATEBOARD RAMP 250K X 1", 250000, 0};
+        d.bonus_items[3] = {"TOY EXPRESS     300K X 1", 300000, 0};
         return d;
     }();
     return def;

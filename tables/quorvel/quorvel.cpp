@@ -24,6 +24,10 @@ const engine::TableDef& definition() {
         d.drain_slots = 3;
         d.blit_skip_bytes = 20;
         d.blit_skip_rows = 150;
+        // Map scan and dispatch.
+        d.scan_bands = {{{0xE0, 0xDF, 0xF0}, {0xAF, 0xBB, 0xF0}}};
+        d.trigger_filter = {0xAA, {}, {0xE2}};
+        d.uses_dispatch_lock = true;
         return d;
     }();
     return def;

@@ -29,6 +29,24 @@ const engine::TableDef& definition() {
         d.plunger_pull_step = 10;
         d.plunger_pull_below = 400;
         d.blit_strip_rows = false;
+        // Map scan and dispatch.
+        d.scan_bands = {{{0xA7, 0xC6, 0xD0}, {0xAF, 0xBB, 0xD0}}};
+        d.trigger_filter = {0xAA, {0xCF, 0xCA, 0xCC}, {0xC9, 0xCC, 0xCD}};
+        d.cooldown_exempt_colour = 0xC8;
+        d.uses_dispatch_lock = true;
+        // End of ball.
+        d.dim_at_end_of_ball = true;
+        d.bonus_screen.title_offset = 9604;
+        d.bonus_screen.no_bonus_offset = 28800;
+        d.bonus_screen.total_offset = 38492;
+        d.bonus_screen.total_number_offset = 44888;
+        d.bonus_screen.shoot_again_offset = 57700;
+        d.bonus_screen.item_hold = 100;
+        d.bonus_item_count = 4;
+        d.bonus_items[0] = {"DEAD MAN CURVES  50K X 1", 50000, 16032};
+        d.bonus_items[1] = {"PIT STOPS       100K X 1", 100000, 21152};
+        d.bonus_items[2] = {"BLOWOUTS        200K X 1", 200000, 26272};
+        d.bonus_items[3] = {"FINISH LINES    300K X 1", 300000, 31392};
         return d;
     }();
     return def;

@@ -11,6 +11,19 @@ const engine::TableDef& definition() {
         d.tuning_returns_to_play = true;
         // Main loop, sprites and lamps.
         d.lamp_order = display::kLampOrderVorlan;
+        // Map scan and dispatch.
+        d.scan_bands = {{{0x87, 0xC0, 0xD0}, {0xA7, 0xC0, 0xD0}}};
+        d.trigger_filter = {0xAA, {0xC2, 0xC3, 0xC5, 0xC7, 0xCB, 0xCA}, {0xC9, 0xCC, 0xCD, 0xC7}};
+        d.release_x = 284;
+        d.release_y = {336, 316, 296};
+        d.release_vy = {-680, -690, -700};
+        // End of ball. The multiplier's top value 7 pays and shows 9.
+        d.ball_save = true;
+        d.bonus_factor = engine::BonusFactor::Stepped;
+        d.bonus_item_count = 3;
+        d.bonus_items[0] = {"HYPERSPACE       50K X 1", 50000, 0};
+        d.bonus_items[1] = {"ASTEROID RAMPS  250K X 1", 250000, 0};
+        d.bonus_items[2] = {"FLYBYS          300K X 1", 300000, 0};
         return d;
     }();
     return def;

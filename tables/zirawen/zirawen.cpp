@@ -23,6 +23,16 @@ const engine::TableDef& definition() {
         d.plunger_row = 353;
         d.plunger_row_shift = 5;
         d.plunger_row_test = false;
+        // Map scan and dispatch.
+        d.scan_bands = {{{0xAF, 0xC6, 0xD0}, {0xAF, 0xBB, 0xD0}}};
+        d.trigger_filter = {0xAA, {0xCE, 0xCD, 0xCA}, {0xC9, 0xCC, 0xC7, 0xCD}};
+        // End of ball.
+        d.bonus_factor = engine::BonusFactor::Multiplier;
+        d.bonus_item_count = 4;
+        d.bonus_items[0] = {"RAMPS            50K X 1", 50000, 0};
+        d.bonus_items[1] = {"EGG HOLES        50K X 1", 50000, 0};
+        d.bonus_items[2] = {"VOLCANO LOOPS   250K X 1", 250000, 0};
+        d.bonus_items[3] = {"CAVERNS         300K X 1", 300000, 0};
         return d;
     }();
     return def;
