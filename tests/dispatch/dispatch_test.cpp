@@ -69,18 +69,19 @@ TEST(Dispatch, OverlayColoursGoIntoTheBallAndBandsFollowTheLevel) {
     const engine::TableDef def = dtest::recording_table(Series::Second);
     Loaded l(def);
     engine::Game& g = l.g();
+    g.VideoData.sprites.ball.points.assign(size_t(15) * 14, 0);
     place(g, 50, 60);
     l.paint(50, 60, 1, 1, 0x98);  // playfield overlay only
     l.paint(51, 60, 1, 1, 0xA8);  // overlay on both levels
     l.paint(52, 60, 1, 1, 0xD1);  // above the trigger band
     l.scan_slot(0);
-    EXPECT_EQ(g.ball_work[0], 0x98);
-    EXPECT_EQ(g.ball_work[1], 0xA8);
-    EXPECT_EQ(g.ball_work[2], 0);
+    EXPECT_EQ(g.ball_work.points[0], 0x98);
+    EXPECT_EQ(g.ball_work.points[1], 0xA8);
+    EXPECT_EQ(g.ball_work.points[2], 0);
     g.BallSlot.level[0] = 1;
     l.scan_slot(0);
-    EXPECT_EQ(g.ball_work[0], 0);
-    EXPECT_EQ(g.ball_work[1], 0xA8);
+    EXPECT_EQ(g.ball_work.points[0], 0);
+    EXPECT_EQ(g.ball_work.points[1], 0xA8);
     EXPECT_TRUE(recorder(g).handled.empty());
 }
 
@@ -119,12 +120,16 @@ TEST(Dispatch, TransparencyTestHandsOnOnlyUnderTheBallsPoints) {
     def.scan_bands[0] = {0xB4, 0xCE, 0xFF, 0xB0, 0xB4};
     Loaded l(def);
     engine::Game& g = l.g();
+    display::MaskedSprite& ball = g.VideoData.sprites.ball;
+    ball.points.assign(size_t(15) * 14, 0);
+    ball.points[2] = 0x3F;  // the ball's only point: row 0, column 2
     place(g, 10, 10);
-    l.paint(10, 10, 1, 1, 0xB1);  // a low-band trigger under a transparent point
-    l.paint(12, 10, 1, 1, 0xB6);  // overlay: the ball now has a point here
-    l.paint(11, 10, 1, 1, 0xD0);  // its right neighbour is that point
+    l.paint(10, 10, 1, 1, 0xB1);  // a low-band trigger with transparent points here and right
+    l.paint(11, 10, 1, 1, 0xB2);  // its right neighbour is the ball's point
+    l.paint(12, 10, 1, 1, 0xD0);  // on the ball's point
+    l.paint(13, 10, 1, 1, 0xD1);  // right of it: transparent
     l.scan_slot(0);
-    EXPECT_EQ(recorder(g).handled, (std::vector<uint8_t>{0xD0}));
+    EXPECT_EQ(recorder(g).handled, (std::vector<uint8_t>{0xB2, 0xD0}));
 }
 
 TEST(SharedHandlers, LeaveRampStopsTheBallOnlyFromRow200) {

@@ -1,0 +1,244 @@
+// The end of the ball: "TRY AGAIN", tilt, the bonus tally and its payment, "SHOOT AGAIN",
+// the next player, the next ball and the end of the game.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/end_of_ball.h"
+#include "engine/kickout.h"
+#include "fixture.h"
+#include "tables/delvane/delvane.h"
+#include "tables/grellin/grellin.h"
+#include "tables/plombar/plombar.h"
+#include "tables/vorlan/vorlan.h"
+
+namespace {
+
+using dtest::Loaded;
+
+// The messages the tally starts, by frame.
+std::map<uint16_t, std::string> run_tally(engine::Game& g, uint16_t frames) {
+    std::map<uint16_t, std::string> shown;
+    g.bonus_tally_running = 1;
+    for (uint16_t f = 0; f <= frames && g.bonus_tally_running; ++f) {
+        g.bonus_tally_frame = f;
+        g.message_text.clear();
+        engine::bonus_tally(g);
+        if (!g.message_text.empty()) shown[f] = g.message_text;
+        if (!g.bonus_tally_running) shown[f] += "<end>";
+    }
+    return shown;
+}
+
+TEST(BonusTally, ItemsTotalAndEndFrames) {
+    const engine::TableDef def = tables::plombar::definition();
+    Loaded l(def);
+    engine::Game& g = l.g();
+    g.bonus_counts = {3, 0, 150, 0};
+    const auto shown = run_tally(g, 1000);
+    const std::map<uint16_t, std::string> expected = {
+        {2, "BONUS"},
+        {130, "SUPERBALL LANES  50K X 3"},
+        {260, "SKATEBOARD RAMP 250K X99"},
+        {380, "TOTAL BONUS X1\n   24900000"},
+        {500, "<end>"},
+    };
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(g.bonus_total, 3u * 50000 + 99u * 250000);
+    EXPECT_EQ(g.bonus_counts[2], 0);  // cleared at the end (99 was kept until then)
+}
+
+TEST(BonusTally, NoBonusStandsFromFrameZeroAndEndsAt120) {
+    const engine::TableDef def = tables::plombar::definition();
+    Loaded l(def);
+    engine::Game& g = l.g();
+    const auto shown = run_tally(g, 1000);
+    EXPECT_EQ(shown.at(0), "NO BONUS");
+    EXPECT_EQ(shown.at(119), "NO BONUS");
+    EXPECT_EQ(shown.at(120), "NO BONUS<end>");
+    EXPECT_EQ(shown.size(), 121u);
+}
+
+TEST(BonusTally, FactorShownAndPaid) {
+    struct Case {
+        const engine::TableDef& def;
+        uint16_t multiplier;
+        const char* total_line;
+        uint16_t factor;
+    };
+    engine::TableDef plombar = tables::plombar::definition();
+    engine::TableDef delvane = tables::delvane::definition();
+    engine::TableDef vorlan = tables::vorlan::definition();
+    delvane.bonus_multiplier_at = 100;
+    vorlan.bonus_multiplier_at = 100;
+    const Case cases[] = {
+        {plombar, 1, "TOTAL BONUS X1", 1}, {plombar, 3, "TOTAL BONUS X4", 4},
+        {plombar, 4, "TOTAL BONUS X6", 6}, {delvane, 4, "TOTAL BONUS X 8", 8},
+        {delvane, 5, "TOTAL BONUS X16", 16}, {vorlan, 6, "TOTAL BONUS X8", 8},
+        {vorlan, 7, "TOTAL BONUS X9", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.def.name << " m " << c.multiplier);
+        Loaded l(c.def);
+        engine::Game& g = l.g();
+        engine::set_bonus_multiplier(g, c.multiplier);
+        EXPECT_EQ(engine::bonus_factor(g), c.factor);
+        g.bonus_counts[0] = 1;
+        const auto shown = run_tally(g, 1000);
+        EXPECT_EQ(shown.at(250).substr(0, shown.at(250).find('\n')), c.total_line);
+    }
+}
+
+// A second-series ball that ends: its score changed unless `scored` is false.
+struct SecondSeries : testing::Test {
+    engine::TableDef def = tables::plombar::definition();
+    std::unique_ptr<Loaded> l;
+    engine::Game* g = nullptr;
+    void load(char players, char balls) {
+        l = std::make_unique<Loaded>(def, players, balls);
+        g = &l->g();
+    }
+    void end_ball(bool scored = true) {
+        if (scored) g->PlayerState.set_score(g->PlayerState.score() + 1000);
+        g->message_text.clear();
+        engine::end_of_ball(*g);
+    }
+};
+
+TEST_F(SecondSeries, TryAgainKeepsPlayerAndBall) {
+    load('2', '3');
+    end_ball(false);
+    EXPECT_EQ(g->message_text, "TRY AGAIN");
+    EXPECT_EQ(g->current_player, 1);
+    EXPECT_EQ(g->ball_number, 1);
+    EXPECT_EQ(g->bonus_tally_running, 0);
+    // In the ball-save time also a ball that scored.
+    g->ball_save_timer = 100;
+    end_ball();
+    EXPECT_EQ(g->message_text, "TRY AGAIN");
+    EXPECT_EQ(g->current_player, 1);
+    // A table without the ball save tests only the score.
+    def.ball_save = false;
+    load('2', '3');
+    g->ball_save_timer = 100;
+    end_ball();
+    EXPECT_EQ(g->current_player, 2);
+}
+
+TEST_F(SecondSeries, TiltLosesBonusAndExtraBall) {
+    load('1', '3');
+    g->bonus_counts = {5, 5, 5, 5};
+    g->extra_ball = 1;
+    g->tilted = 1;
+    end_ball();
+    EXPECT_EQ(g->tilted, 0);
+    EXPECT_EQ(g->extra_ball, 0);
+    EXPECT_EQ(g->bonus_total, 0u);
+    EXPECT_EQ(g->bonus_counts[0], 0);
+    EXPECT_EQ(g->ball_number, 2);
+    EXPECT_EQ(g->bonus_tally_running, 1);
+}
+
+TEST_F(SecondSeries, ShootAgainKeepsPlayerAndBallAndPaysTheBonus) {
+    load('2', '3');
+    g->bonus_counts[3] = 2;  // 600,000
+    engine::set_bonus_multiplier(*g, 3);  // paid four times
+    g->extra_ball = 1;
+    end_ball();
+    EXPECT_EQ(g->message_text, "SHOOT AGAIN");
+    EXPECT_EQ(g->extra_ball, 0);
+    EXPECT_EQ(g->bonus_tally_frame, 5);
+    EXPECT_EQ(g->current_player, 1);
+    EXPECT_EQ(g->ball_number, 1);
+    EXPECT_EQ(g->PlayerState.score(), 1000u + 4 * 600000u);
+    EXPECT_EQ(g->score_at_ball_start, g->PlayerState.score());
+}
+
+TEST_F(SecondSeries, NextPlayerSwapsTheStatesAndRedrawsEveryLamp) {
+    load('2', '3');
+    uint8_t* lamps = g->PlayerSaveAreas[1].lamp_list();
+    lamps[1] = 5;
+    lamps[2] = 6;
+    lamps[3] = 3;
+    g->PlayerSaveAreas[1].set_score(77);
+    end_ball();
+    EXPECT_EQ(g->current_player, 2);
+    EXPECT_EQ(g->ball_number, 1);
+    EXPECT_EQ(g->PlayerState.score(), 77u);
+    EXPECT_EQ(g->PlayerSaveAreas[0].score(), 1000u);
+    const uint8_t* now = g->PlayerState.lamp_list();
+    EXPECT_EQ(now[1], 1);
+    EXPECT_EQ(now[2], 2);
+    EXPECT_EQ(now[3], 3);
+    // The last player's turn moves the ball on and gives the turn to player 1.
+    end_ball();
+    EXPECT_EQ(g->current_player, 1);
+    EXPECT_EQ(g->ball_number, 2);
+    EXPECT_EQ(g->PlayerState.score(), 1000u);
+    EXPECT_EQ(g->PlayerSaveAreas[1].score(), 1077u);
+}
+
+TEST_F(SecondSeries, GameOverAfterTheLastBallOfTheLastPlayer) {
+    load('1', '3');
+    end_ball();
+    end_ball();
+    EXPECT_EQ(g->game_over, 0);
+    EXPECT_EQ(g->ball_number, 3);
+    end_ball();
+    EXPECT_EQ(g->game_over, 1);
+    EXPECT_EQ(g->current_player, 1);
+    EXPECT_EQ(g->PlayerSaveAreas[0].score(), 3000u);
+}
+
+TEST_F(SecondSeries, ZeroBallsPerGameGives256Balls) {
+    load('1', '0');
+    for (int ball = 1; ball < 256; ++ball) {
+        end_ball();
+        ASSERT_EQ(g->game_over, 0) << "ball " << ball;
+    }
+    end_ball();
+    EXPECT_EQ(g->game_over, 1);
+}
+
+TEST_F(SecondSeries, TheNewBallFindsEveryHoleEmpty) {
+    load('1', '3');
+    engine::KickoutTimer timer;
+    engine::register_kickout_timer(*g, timer);
+    timer.value = 40;
+    timer.slot = 0;
+    end_ball();
+    EXPECT_EQ(timer.value, 0);
+}
+
+TEST(FirstSeries, TryAgainBonusAndGameEnd) {
+    const engine::TableDef def = tables::grellin::definition();
+    Loaded l(def, '1', '1');
+    engine::Game& g = l.g();
+    g.message_text.clear();
+    engine::end_of_ball(g);
+    EXPECT_EQ(g.message_text, "TRY AGAIN");
+    EXPECT_EQ(g.ball_waiting, 1);
+    EXPECT_EQ(g.between_balls_timer, 150);
+    EXPECT_EQ(g.ball_number, 1);
+    // The last ball: the bonus screen, then "PRESS ENTER" and the exit, whose fade-out shows
+    // the game-over screens until keys are pressed.
+    l.run.host.each_frame = [&g](plat::Machine&, uint64_t frame) {
+        if (frame % 100 == 0) g.last_scan_code = 0x39;
+        if (frame % 100 == 1) g.last_scan_code = 0xB9;
+    };
+    g.PlayerState.set_score(500);
+    g.bonus_counts[1] = 2;
+    try {
+        engine::end_of_ball(g);
+        ADD_FAILURE() << "the game did not end";
+    } catch (const plat::DosExit& e) {
+        EXPECT_EQ(e.code, 0);
+    } catch (const plat::HostAbort& e) {
+        ADD_FAILURE() << e.reason;
+    }
+    EXPECT_EQ(g.game_over, 1);
+    EXPECT_EQ(g.fade_limit, 0xFF);
+    EXPECT_EQ(g.PlayerSaveAreas[0].score(), 500u + 200000u);
+}
+
+}  // namespace
