@@ -25,10 +25,10 @@ enum class Series : uint8_t { First = 1, Second = 2 };
 // An element handler: entered with the map colour the scan met; reads and changes
 // CurrentBall and the game state; returns to the dispatcher, which ends in rules_tail.
 using ElementHandler = void (*)(Game&, uint8_t colour);
-// TriggerJumpTable: one handler per map colour from AAh (index colour - AAh) up to FFh;
-// an empty entry is the no-element handler.
+// TriggerJumpTable: one handler per map colour from AAh (index colour - AAh); an empty entry
+// is the no-element handler. 90 entries (AAh-103h); map colours above FFh never arrive.
 constexpr uint8_t kFirstJumpColour = 0xAA;
-using TriggerJumpTable = std::array<ElementHandler, 0x100 - kFirstJumpColour>;
+using TriggerJumpTable = std::array<ElementHandler, 90>;
 
 // The map scan's colour bands for one ball level. Colours up to `ignored_top` are passed
 // over; above it up to `overlay_top` they are copied into the ball's picture; above that up
