@@ -18,6 +18,7 @@ constexpr uint8_t kLetters[26][7] = {
 constexpr uint8_t kBackground = 0x10;
 constexpr uint8_t kFrame = 0x30;
 constexpr uint8_t kLetter = 0x3C;
+constexpr uint8_t kLaneFloor = 0xEC;
 }  // namespace
 
 TableArt placeholder_art(std::string_view title) {
@@ -41,6 +42,10 @@ TableArt placeholder_art(std::string_view title) {
             put(kPictureWidth - 1 - i, y, kFrame);
         }
     }
+    // A floor across the shooter lane, in a colour that every table's physics takes for a
+    // wall, so that a served ball waits there as on a real table.
+    for (int y = 384; y < 388; ++y)
+        for (int x = 276; x < kPictureWidth - 4; ++x) put(x, y, kLaneFloor);
     // The name, three points per letter dot, centred near the top.
     constexpr int kScale = 3;
     const int width = int(title.size()) * 6 * kScale;

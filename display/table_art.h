@@ -20,7 +20,8 @@ struct TableArt {
 };
 
 // A neutral stand-in for a table whose own pictures do not exist yet: a grey playfield
-// with a frame and the table's name, in colours that no table reacts to, on a grey ramp.
+// with a frame and the table's name, in colours that no table reacts to, on a grey ramp;
+// only a floor across the shooter lane is a wall, so that a served ball waits there.
 TableArt placeholder_art(std::string_view title);
 
 }  // namespace display

@@ -58,7 +58,7 @@ TEST(Tables, EachStartsRunsItsIntroWaitsAndExits) {
             EXPECT_EQ(g.BallSlot.active[0], def.plunger_lane ? 1 : 0);
             if (def.plunger_lane) {
                 EXPECT_EQ(g.BallSlot.x[0], def.serve_x);
-                // The placeholder picture has no walls: the served ball falls from the serve point.
+                // The placeholder picture has a floor in the shooter lane: the served ball falls onto it.
                 EXPECT_GE(g.BallSlot.y[0], def.serve_y);
             }
             // The palette has faded in and the picture is on screen.
