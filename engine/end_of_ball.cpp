@@ -69,6 +69,26 @@ const char* item_line(Game& g, size_t i) {
 
 void clear_bonus_counts(Game& g) { g.bonus_counts.fill(0); }
 
+// "TRY AGAIN" for a ball that was not tilted and scored nothing (or was `saved`): the same
+// player plays the same ball again.
+bool try_again(Game& g, bool saved) {
+    if (g.tilted || (!saved && g.PlayerState.score() != g.score_at_ball_start)) return false;
+    display::show_dmd_message(g, "TRY AGAIN", g.table.bonus_screen.try_again_offset,
+                              g.table.bonus_screen.try_again_effect, display::kLarge);
+    ball_end(g, BallEnd::TryAgain);
+    return true;
+}
+
+// A tilted ball loses its bonus and its extra ball, and the tilt ends.
+void lose_tilted_bonus(Game& g) {
+    if (!g.tilted) return;
+    g.bonus_total = 0;
+    g.extra_ball = 0;
+    g.tilted = 0;
+    clear_bonus_counts(g);
+    ball_end(g, BallEnd::Tilt);
+}
+
 void pay_bonus(Game& g, uint16_t times) {
     g.PlayerState.set_score(g.PlayerState.score() + g.bonus_total * times);
 }
@@ -172,21 +192,11 @@ void end_of_ball_second(Game& g) {
     ball_end(g, BallEnd::MultiballClear);
     reset_kickout_timers(g);
 
-    const bool saved = g.table.ball_save && g.ball_save_timer != 0;
-    if (!g.tilted && (saved || g.PlayerState.score() == g.score_at_ball_start)) {
-        display::show_dmd_message(g, "TRY AGAIN", g.table.bonus_screen.try_again_offset,
-                                  g.table.bonus_screen.try_again_effect, display::kLarge);
-        ball_end(g, BallEnd::TryAgain);
+    if (try_again(g, g.table.ball_save && g.ball_save_timer != 0)) {
         finish_second(g, false);
         return;
     }
-    if (g.tilted) {
-        g.bonus_total = 0;
-        g.extra_ball = 0;
-        g.tilted = 0;
-        clear_bonus_counts(g);
-        ball_end(g, BallEnd::Tilt);
-    }
+    lose_tilted_bonus(g);
     g.bonus_tally_running = 1;
     g.bonus_tally_frame = 0;
     bonus_tally(g);
@@ -299,20 +309,11 @@ void end_of_ball_first(Game& g) {
     g.ball_waiting = 1;
     g.BallSlot.level[0] = g.BallSlot.level[1] = 0;
     reset_kickout_timers(g);
-    if (!g.tilted && g.PlayerState.score() == g.score_at_ball_start) {
-        display::show_dmd_message(g, "TRY AGAIN", g.table.bonus_screen.try_again_offset,
-                                  g.table.bonus_screen.try_again_effect, display::kLarge);
-        ball_end(g, BallEnd::TryAgain);
+    if (try_again(g, false)) {
         finish_first(g);
         return;
     }
-    if (g.tilted) {
-        g.extra_ball = 0;
-        g.tilted = 0;
-        g.bonus_total = 0;
-        clear_bonus_counts(g);
-        ball_end(g, BallEnd::Tilt);
-    }
+    lose_tilted_bonus(g);
     bonus_tally(g);
     const uint16_t m = bonus_multiplier(g);
     for (uint16_t k = 0; k < std::max<uint16_t>(m, 1); ++k) {

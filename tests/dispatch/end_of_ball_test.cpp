@@ -242,3 +242,43 @@ TEST(FirstSeries, TryAgainBonusAndGameEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SecondSeriesForms, DelvaneShowsShootAgainFromItsTallyAndNoBonusOnce) {
+    const engine::TableDef def = tables::delvane::definition();
+    Loaded l(def, '1', '3');
+    engine::Game& g = l.g();
+    g.PlayerState.set_score(10);
+    g.extra_ball = 1;
+    engine::end_of_ball(g);
+    EXPECT_EQ(g.extra_ball, 1);  // cleared at the next launch
+    EXPECT_EQ(g.bonus_tally_frame, 6);
+    EXPECT_EQ(g.ball_number, 1);
+    const auto shown = run_tally(g, 1000);
+    EXPECT_EQ(shown.at(4), "NO BONUS");
+    EXPECT_EQ(shown.count(5), 0u);
+    EXPECT_EQ(shown.at(120), "<end>");
+}
+
+TEST(FirstSeries, ScoresAndBonusScreenAlternateBetweenBalls) {
+    const engine::TableDef def = tables::grellin::definition();
+    Loaded l(def, '2', '3');
+    engine::Game& g = l.g();
+    g.PlayerState.set_score(1234);
+    engine::end_of_ball(g);
+    ASSERT_EQ(g.current_player, 2);
+    ASSERT_EQ(g.between_balls_timer, 150);
+    std::map<int, std::string> shown;
+    for (int f = 1; f <= 450; ++f) {
+        g.message_text.clear();
+        engine::between_balls_display(g);
+        if (!g.message_text.empty()) shown[f] = g.message_text;
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.at(150), "SCORES\nPLAYER 1\n       1234\nPLAYER 2\n          0\nGO PLAYER 2");
+    EXPECT_EQ(shown.at(450), "NO BONUS");  // replaces "BONUS" when nothing was earned
+    EXPECT_EQ(g.between_balls_timer, 0);
+}
+
+}  // namespace
