@@ -389,6 +389,7 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
     for (int n = 1; n <= s.lamp_count; ++n)
         if (!by_number.count(n)) throw SourceError((s.files.empty() ? std::string("lamps") : s.files[0]) + ": lamp " + std::to_string(n) + " has no sprite");
     c.lamp_inserts.assign(size_t(s.lamp_count), std::vector<bool>(size_t(kW) * kH, false));
+    const std::vector<uint8_t> under_lamps = c.picture;
     auto draw_insert = [&](std::vector<uint8_t>& px, const Lamp& l, bool lit_look, std::vector<bool>* mask) {
         const LampStyle& st = s.lamp_styles.at(l.style);
         Shape sh = l.shape;
@@ -440,6 +441,23 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
     }
 
     const std::vector<uint8_t> background = c.picture;
+
+    // An insert is decoration: it never takes the place of a wall or a trigger (it may lie
+    // on a ramp, whose overlay colours only draw over the ball).
+    {
+        const Profile& pr = *s.profile;
+        const ColourSet reacting = (pr.walls | pr.hooks | pr.upper_walls | pr.triggers | pr.upper_triggers) &
+                                   ~pr.blanked() & ~pr.overlay_role();
+        for (const auto& [n, l] : by_number) {
+            if (l->map_colour) continue;
+            const std::vector<bool>& mask = c.lamp_inserts[size_t(n - 1)];
+            for (size_t i = 0; i < mask.size(); ++i)
+                if (mask[i] && reacting.test(under_lamps[i]))
+                    throw SourceError(l->where + ": lamp " + std::to_string(n) + " covers map colour " +
+                                      hex(under_lamps[i]) + " at (" + std::to_string(i % kW) + ", " +
+                                      std::to_string(i / kW) + ")");
+        }
+    }
 
     // Flippers: line shapes and frames from one description.
     for (const Flipper& f : s.flippers) {
