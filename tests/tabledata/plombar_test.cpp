@@ -56,9 +56,9 @@ TEST(PlombarData, TheBallFitsWhereTheRulesPutIt) {
         {265, 143, "superball hole eject"},
     };
     for (const Point& p : points) EXPECT_TRUE(ball_free(p.x, p.y)) << p.what;
-    // The shooter lane is open from the serve point to its top, and a served ball comes to
-    // rest on the plunger while the physics still tests it (y below 381).
-    for (int y = 80; y <= 336; ++y) EXPECT_TRUE(ball_free(284, y) && ball_free(291, y)) << "lane row " << y;
+    // The shooter lane is open from the serve point to where its curve begins, and a served
+    // ball rests on the plunger while the physics still tests it (y below 381).
+    for (int y = 96; y <= 336; ++y) EXPECT_TRUE(ball_free(284, y) && ball_free(291, y)) << "lane row " << y;
     int rest = 336;
     while (ball_free(284, rest + 1)) ++rest;
     EXPECT_LT(rest, 381);
