@@ -1,8 +1,11 @@
-// Dot text: messages in the dot-matrix strip (second series) or over the playfield (first).
+// Messages: the dot text of the current message (display/dot_text.h) and its animation
+// effects, drawn every frame into the dot-matrix strip (second series) or over the
+// playfield (first series).
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+
+#include "display/dot_text.h"
 
 namespace engine {
 struct Game;
@@ -10,19 +13,27 @@ struct Game;
 
 namespace display {
 
-// Fonts of show_dmd_message: 0 medium, 1 large, 2 small (centred); 3-5 the same uncentred.
-enum DmdFont : uint8_t { kMedium = 0, kLarge = 1, kSmall = 2 };
+// The message effects (DmdEffect); numbers above 12 behave as 0.
+enum DmdEffect : uint8_t {
+    kStill = 0,
+    kHoldScatter = 1,
+    kDriftWave = 2,
+    kGroupWave = 3,
+    kDrop = 4,
+    kLoopFade = 5,
+    kHoldFade = 6,
+    kBlink = 7,  // first series: the small group wave
+    kSlideLeft = 8,
+    kSlideRight = 9,
+    kFadeFall = 10,
+    kScrollUp = 11,
+    kGlint = 12,
+};
 
-// Starts a message, replacing the current one.
-void show_dmd_message(engine::Game& g, std::string_view text, uint16_t start, uint8_t effect,
-                      uint8_t font);
-// Renders a further text into the current message at an absolute start offset.
-void dmd_append_medium(engine::Game& g, std::string_view text, uint16_t start);
-// First series: puts back, on the page about to be drawn, the points the message dots
-// covered when that page was last drawn.
-void restore_covered_points(engine::Game& g);
-void dmd_append_large(engine::Game& g, std::string_view text, uint16_t start);
-// One frame of the current message's animation.
+// One frame of the current message: its effect, the fade of colour FFh, and the drawing.
+// Second series: the strip is redrawn and the score display comes back when a message ends.
 void animate_dmd(engine::Game& g);
+// First series: puts back the points that the dots covered in the page being drawn.
+void restore_covered_points(engine::Game& g);
 
 }  // namespace display

@@ -18,6 +18,10 @@ Game::Game(plat::Machine& machine, plat::Dos& dos_services, const TableDef& def)
         split_line = 441;
         camera_limit = 298;
     }
+    fonts = &display::program_fonts();
+    message_text.reserve(64);
+    score_text.fill(' ');
+    score_text.back() = 0;
     register_variables();
     rules->register_variables(*this, vars);
 }
@@ -59,13 +63,28 @@ void Game::register_variables() {
     v.add("raster_marker_on", raster_marker_on);
     // messages
     v.add("dmd_effect", dmd_effect);
+    v.add("dmd_phase", dmd_phase);
     v.add("dmd_frame", dmd_frame);
+    v.add("dmd_fade", dmd_fade);
     v.add("dmd_dot_colour", dmd_dot_colour);
+    v.add("dot_list_end", dot_list_end);
+    v.add("dmd_fall", dmd_fall);
+    v.add("blink_period", blink_period);
+    v.add("blink_counter", blink_counter);
+    v.add("blink_phase", blink_phase);
+    v.add("glint_position", glint_position);
+    v.add("score_display_state", score_display_state);
     // sound
     v.add("sound_request", sound_request);
     v.add("sound_gap", sound_gap);
     v.add("sound_now", sound_now);
     v.add("sample_rate", sample_rate);
+    v.add("effect_voice_slot", effect_voice_slot);
+    v.add_array("EffectVoices", EffectVoices);
+    v.add_array("pitch_sweep_counter", pitch_sweep_counter);
+    v.add_array("pitch_sweep_words", pitch_sweep_words);
+    v.add("speaker_request", speaker_request);
+    v.add("speaker_playing", speaker_playing);
     // physics and flippers
     v.add_array("TuningParams", TuningParams);
     v.add("gravity", TuningParams[9]);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display/dot_text.h"
 #include "display/sprites.h"
 #include "engine/table_def.h"
 #include "engine/variables.h"
@@ -128,14 +129,26 @@ struct Game {
     uint8_t fade_limit = 0;
     uint8_t raster_marker_on = 0;
 
-    // ---- messages (dot text) ----
-    std::string message_text;   // text of the current message
-    uint16_t message_start = 0;
-    uint8_t message_font = 0;
+    // ---- messages: dot text, effects, score display ----
+    std::string message_text;   // the current message and its appends, one a line (for the harness)
+    uint16_t message_start = 0;  // its start as given (before centring)
+    uint8_t message_font = 0;    // its font, 0 medium, 1 large, 2 small
     uint8_t dmd_effect = 0;
+    uint16_t dmd_phase = 0;
     uint16_t dmd_frame = 0;
-    uint8_t dmd_dot_colour = 0xFF;
     uint8_t dmd_fade = 0;
+    uint8_t dmd_dot_colour = 0xFF;
+    uint16_t dot_list_end = 0;
+    int16_t dmd_fall = 0;
+    uint16_t blink_period = 5;
+    uint16_t blink_counter = 0;
+    uint16_t blink_phase = 0;
+    int16_t glint_position = -8;
+    uint16_t score_display_state = 0;
+    std::array<char, 16> score_text{};  // 4 prefix characters, 11 characters, NUL
+    const display::DotFonts* fonts = nullptr;
+    display::DotListBlock DotList;
+    display::CoveredPointsBlock CoveredPoints;
 
     // ---- sound ----
     uint16_t sound_request = 0xFFFF;
@@ -144,6 +157,13 @@ struct Game {
     uint16_t sample_rate = 11000;
     std::vector<int> sounds_played;  // sample numbers, in order (for the harness)
     plat::FarPtr thunk_entry;        // the driver entry as the call thunk keeps it
+    uint16_t effect_voice_slot = 0;  // the effect voice slot used last
+    std::array<uint8_t, 4> EffectVoices = {0xFF, 0xFF, 0xFF, 0xFF};
+    std::array<uint8_t, 4> pitch_sweep_counter{};  // per sweep of TableDef::sweeps; 0 = not running
+    std::array<uint16_t, 7> pitch_sweep_words{};   // the sweeps' sample words
+    uint16_t speaker_request = 0xFFFF;
+    uint8_t speaker_playing = 0;
+    const uint16_t* speaker_note = nullptr;  // next divisor of the list playing
 
     // ---- balls, physics, flippers ----
     BallSlotBlock BallSlot;

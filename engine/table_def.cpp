@@ -1,6 +1,7 @@
 #include "engine/table_def.h"
 
 #include "engine/game.h"
+#include "engine/sound.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ TableDef second_series_table(const char* name, const char* title) {
     d.plunger_row_test = true;
     // PLOMBAR's physics (the PhysicsForm defaults); flipper lines drawn two rows thick.
     d.flippers.line_twice = true;
+    d.sweeps = four_pitch_sweeps();
     return d;
 }
 
@@ -61,6 +63,8 @@ TableDef first_series_table(const char* name, const char* title) {
     b.try_again_offset = 0x9600;
     b.try_again_effect = 8;
     b.shoot_again_offset = 0xF564;
+    d.message_colour = {0x3F, 0x3F, 0x3F};
+    d.scatter_hold = 200;
     return d;
 }
 

@@ -102,6 +102,26 @@ struct BonusScreen {
     uint16_t press_enter_offset = 0xF564;  // first series: the end of the game
 };
 
+// One pitch sweep of a table's sweep set: the main loop steps the rate while its counter
+// runs and replays a sample at each new rate.
+struct SweepDef {
+    uint8_t mask = 0, phase = 0;  // a step happens when counter AND mask equals phase
+    int16_t step = 0;             // rate change per step; 0: the table has no such sweep
+    uint16_t end = 0;             // rising: ends at or above; falling: at or below
+    // Indexes into Game::pitch_sweep_words (-1 none): the sample replayed at each step, the
+    // second one (played at 22000 - rate) and the sample played once when the sweep ends.
+    int8_t replay = -1, replay2 = -1, final = -1;
+};
+
+// A table's pitch sweeps in the order the main loop runs them (rising, slow rising,
+// falling, double falling; a table may leave places empty) and its queue rules.
+struct SweepSet {
+    std::array<SweepDef, 4> sweep{};
+    uint8_t drop_all_while = 0;      // bit s: while sweep s runs every queued request is dropped
+    uint8_t drop_flipper_while = 0;  // bit s: while sweep s runs a flipper request is dropped
+    bool drop_all_while_sound_now = false;  // every request is dropped while sound_now waits
+};
+
 // The table's rules: variables beyond the engine's and the points where they plug into the
 // engine. Each table derives its own; the defaults do nothing.
 class TableRules {
@@ -169,6 +189,8 @@ public:
     // The palette way of showing a flipper frame (tables with palette-drawn flippers):
     // returns true when it showed the frame, and draw_flippers then draws no sprite.
     virtual bool draw_flippers_palette(Game&, uint16_t /*frame*/) { return false; }
+    // A timed mode has run out (after the engine's own changes, before timed_mode = 0).
+    virtual void timed_mode_ended(Game&, uint8_t /*mode*/) {}
 };
 
 // The physics side of a table's MapColourRanges, and the differences of its physics step.
@@ -339,6 +361,36 @@ struct TableDef {
     FlipperForm flippers;
     uint16_t player_state_size = 143;    // PlayerState block, end byte included
     uint16_t lamp_count = 0;             // lamps of the LampList
+
+    // Sound effects.
+    SweepSet sweeps;                     // pitch sweeps and queue rules
+
+    // Dot text and message effects.
+    std::array<uint8_t, 3> message_colour = {0x3F, 0, 0};  // palette entry 255 at each message
+    uint8_t dmd_row0_colour = 0x10;      // second series: the strip as animate_dmd redraws it
+    uint8_t dmd_background_colour = 0x1E;
+    uint8_t append_medium_advance = 11;  // points per character of dmd_append_medium
+    bool demo_replaces_messages = false;  // in a demo every message shows "DEMO" instead
+    bool message_delays_countdown = false;  // a message pushes the next countdown second back
+    uint16_t scatter_hold = 150;         // effect 1: count at which the scatter begins
+    uint16_t fade_hold = 200;            // effect 6: count at which the fade begins
+    uint16_t scatter_sound = 0x700D;     // effect 1's sound (kNoSound: none)
+    uint16_t slide_sound = 0x000E;       // effects 8, 9 and 11 (kNoSound: none)
+    bool dmd_raster_markers = true;      // animate_dmd sets the border markers
+    bool dmd_two_pass_plot = false;      // first series: save under all dots, then plot all
+
+    // Score display, status line and timed modes.
+    uint8_t score_line_colour = 0x24;    // second series: ball and player line
+    uint8_t other_scores_colour = 0x2A;  // second series: the other players' scores
+    uint8_t score_cycle_colour = 0xFF;   // second series: the end-of-game score cycle
+    uint8_t status_clear_colour = 0x2F;  // first series: clear_status_area
+    uint8_t status_digits_first = 0;     // first series: first score character drawn (0-9)
+    uint8_t status_digit_base = 10;      // first series: status position of character 0
+    bool tilt_clears_timed_mode = true;  // show_score_display while tilted ends the mode
+    bool countdown_mode2_score = true;   // second series: mode 2 shows the score too
+    std::array<uint8_t, 16> mode_end_lamps{};  // lamp set to 1 when mode m runs out (0 none)
+    const char* const* timed_mode_texts = nullptr;  // TimedModeTexts, index = timed_mode
+    uint8_t timed_mode_text_count = 0;
 
     // Pictures and rules.
     display::TableArt (*art)() = nullptr;

@@ -1,10 +1,19 @@
 #include "tables/braskett/braskett.h"
 
+#include "engine/sound.h"
+
 namespace tables::braskett {
 
 const engine::TableDef& definition() {
     static const engine::TableDef def = [] {
         engine::TableDef d = engine::first_series_table("braskett", "BRASKETT");
+        // Sounds, messages and the score display.
+        d.sweeps.sweep[engine::kRisingSweep] = engine::rising_sweep(7, 3, 2000, 24000);
+        d.sweeps.sweep[engine::kSlowRisingSweep] = engine::slow_rising_sweep(31, 3, 2000, 16000, true);
+        d.sweeps.sweep[engine::kFallingSweep] = engine::falling_sweep(15, 3, -1000, 6000);
+        d.sweeps.drop_all_while_sound_now = true;
+        d.sweeps.drop_flipper_while = 1 << engine::kRisingSweep | 1 << engine::kFallingSweep;
+        d.mode_end_lamps[1] = 31;
         d.tuning = {17, 17, 6, 4, 5, 2, 4, 3, 3, 4};
         // CFh-D0h are bumpers (hooked only inside the area, walls while the hook rests),
         // D1h-D2h never count, D3h-FFh are walls.

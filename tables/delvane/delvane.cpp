@@ -5,6 +5,12 @@ namespace tables::delvane {
 const engine::TableDef& definition() {
     static const engine::TableDef def = [] {
         engine::TableDef d = engine::second_series_table("delvane", "DELVANE");
+        // Sounds, messages and the score display.
+        d.dmd_row0_colour = 0x11;
+        d.dmd_background_colour = 0x3F;
+        d.score_line_colour = 0x70;
+        d.other_scores_colour = 0x90;
+        d.countdown_mode2_score = false;
         d.tuning = {17, 17, 7, 4, 6, 2, 4, 3, 3, 4};
         d.physics.set_upper_walls(0xB0, 0xBB);
         d.physics.test_limit = 379;

@@ -1,10 +1,27 @@
 #include "tables/grellin/grellin.h"
 
+#include "engine/sound.h"
+
 namespace tables::grellin {
 
 const engine::TableDef& definition() {
     static const engine::TableDef def = [] {
         engine::TableDef d = engine::first_series_table("grellin", "GRELLIN");
+        // Sounds, messages and the score display.
+        // Rising, second rising (replaying the rising sweep's final word), falling.
+        d.sweeps.sweep[engine::kRisingSweep] = engine::rising_sweep(7, 1, 2000, 22000);
+        d.sweeps.sweep[engine::kSlowRisingSweep] = engine::slow_rising_sweep(15, 3, 2000, 26000, false);
+        d.sweeps.sweep[engine::kFallingSweep] = engine::falling_sweep(15, 1, -1000, 3000);
+        d.sweeps.drop_all_while = 1 << engine::kRisingSweep | 1 << engine::kSlowRisingSweep;
+        d.sweeps.drop_flipper_while = 1 << engine::kFallingSweep;
+        d.message_colour = {0x3E, 0x3E, 0x00};
+        d.message_delays_countdown = true;
+        d.status_clear_colour = 0x00;
+        d.mode_end_lamps[5] = 23;
+        d.mode_end_lamps[6] = 24;
+        d.mode_end_lamps[7] = 26;
+        d.mode_end_lamps[8] = 25;
+        d.mode_end_lamps[9] = 27;
         d.tuning = {17, 17, 5, 4, 5, 2, 4, 3, 3, 4};
         d.player_state_size = 116;
         d.option_bits = 3;

@@ -1,10 +1,23 @@
 #include "tables/heskett/heskett.h"
 
+#include "engine/sound.h"
+
 namespace tables::heskett {
 
 const engine::TableDef& definition() {
     static const engine::TableDef def = [] {
         engine::TableDef d = engine::first_series_table("heskett", "HESKETT");
+        // Sounds, messages and the score display.
+        d.sweeps = engine::two_pitch_sweeps(engine::rising_sweep(7, 1, 2000, 28000), engine::falling_sweep(7, 1, -1000, 4000));
+        d.demo_replaces_messages = true;
+        d.append_medium_advance = 12;
+        d.scatter_hold = 100;
+        d.fade_hold = 150;
+        d.scatter_sound = engine::sfx::kNone;
+        d.slide_sound = engine::sfx::kNone;
+        d.dmd_raster_markers = false;
+        d.tilt_clears_timed_mode = false;
+        d.status_digits_first = 4;
         d.tuning = {16, 16, 6, 2, 4, 1, 3, 4, 4, 3};
         d.physics.set_walls(0xD0, 0xEF);
         d.physics.set_hook(0xD0, 0xD2);

@@ -5,6 +5,9 @@ namespace tables::kestrill {
 const engine::TableDef& definition() {
     static const engine::TableDef def = [] {
         engine::TableDef d = engine::second_series_table("kestrill", "KESTRILL");
+        // Sounds, messages and the score display.
+        d.dmd_background_colour = 0x00;
+        d.score_cycle_colour = 0x2B;
         d.tuning = {17, 17, 5, 2, 2, 2, 2, 3, 3, 4};
         d.physics.set_upper_walls(0xB2, 0xB6);
         d.player_state_size = 143;

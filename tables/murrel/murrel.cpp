@@ -1,10 +1,20 @@
 #include "tables/murrel/murrel.h"
 
+#include "engine/sound.h"
+
 namespace tables::murrel {
 
 const engine::TableDef& definition() {
     static const engine::TableDef def = [] {
         engine::TableDef d = engine::first_series_table("murrel", "MURREL");
+        // Sounds, messages and the score display.
+        d.sweeps = engine::two_pitch_sweeps(engine::rising_sweep(7, 1, 2000, 24000), engine::falling_sweep(31, 3, -1000, 9000));
+        d.append_medium_advance = 12;
+        d.scatter_sound = engine::sfx::at_position(engine::sfx::kKickout, 7);
+        d.slide_sound = engine::sfx::kNone;
+        d.dmd_two_pass_plot = true;
+        d.status_digits_first = 2;
+        d.status_digit_base = 9;
         d.tuning = {17, 17, 4, 4, 5, 2, 4, 3, 3, 4};
         d.physics.set_walls(0xD0, 0xEF);
         d.physics.set_hook(0xD0, 0xD2);

@@ -15,6 +15,7 @@ const engine::TableDef& definition() {
         d.player_state_size = kPlayerStateSize;
         d.lamp_count = kLampCount;
         d.tuning_returns_to_play = true;
+        d.score_cycle_colour = 0x2B;
         d.attract_texts = AttractTexts.data();
         d.attract_text_count = uint16_t(AttractTexts.size());
         d.lamp_order = display::kLampOrderPlombar;

@@ -1,10 +1,15 @@
 #include "tables/quorvel/quorvel.h"
 
+#include "engine/sound.h"
+
 namespace tables::quorvel {
 
 const engine::TableDef& definition() {
     static const engine::TableDef def = [] {
         engine::TableDef d = engine::first_series_table("quorvel", "QUORVEL");
+        // Sounds, messages and the score display.
+        d.sweeps = engine::two_pitch_sweeps(engine::rising_sweep(7, 3, 2000, 24000), engine::falling_sweep(15, 3, -1000, 5000));
+        d.message_colour = {0x14, 0x3F, 0x14};
         d.tuning = {17, 17, 9, 4, 6, 2, 4, 3, 3, 4};
         // Targets from wall_colour_bottom (normally EBh) to EFh, walls F0h-FEh, flipper
         // lines FFh; on the upper level everything from B0h is a wall or a flipper line.

@@ -1,10 +1,15 @@
 #include "tables/temlow/temlow.h"
 
+#include "engine/sound.h"
+
 namespace tables::temlow {
 
 const engine::TableDef& definition() {
     static const engine::TableDef def = [] {
         engine::TableDef d = engine::first_series_table("temlow", "TEMLOW");
+        // Sounds, messages and the score display.
+        d.sweeps = engine::four_pitch_sweeps();
+        d.message_colour = {0x14, 0x3F, 0x14};
         d.tuning = {17, 17, 4, 4, 6, 2, 4, 3, 3, 4};
         d.physics.set_walls(0xD1, 0xFD);
         d.physics.set_hook(0xD1, 0xD2);

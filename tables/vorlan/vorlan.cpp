@@ -5,6 +5,8 @@ namespace tables::vorlan {
 const engine::TableDef& definition() {
     static const engine::TableDef def = [] {
         engine::TableDef d = engine::second_series_table("vorlan", "VORLAN");
+        // Sounds, messages and the score display.
+        d.other_scores_colour = 0xF2;
         d.tuning = {17, 17, 5, 2, 2, 2, 2, 3, 3, 5};
         d.physics.set_upper_walls(0xA8, 0xB7);
         d.player_state_size = 129;

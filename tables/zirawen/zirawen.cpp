@@ -5,6 +5,11 @@ namespace tables::zirawen {
 const engine::TableDef& definition() {
     static const engine::TableDef def = [] {
         engine::TableDef d = engine::second_series_table("zirawen", "ZIRAWEN");
+        // Sounds, messages and the score display.
+        d.dmd_row0_colour = 0x22;
+        d.dmd_background_colour = 0xAE;
+        d.score_line_colour = 0x40;
+        d.other_scores_colour = 0xF2;
         d.tuning = {17, 17, 9, 4, 6, 2, 4, 3, 3, 5};
         d.physics.set_walls(0xD1, 0xFD);
         d.physics.set_hook(0xD1, 0xD2);

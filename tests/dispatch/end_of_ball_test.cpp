@@ -145,7 +145,8 @@ TEST_F(SecondSeries, ShootAgainKeepsPlayerAndBallAndPaysTheBonus) {
     engine::set_bonus_multiplier(*g, 3);  // paid four times
     g->extra_ball = 1;
     end_ball();
-    EXPECT_EQ(g->message_text, "SHOOT AGAIN");
+    // "SHOOT AGAIN" stands for one frame; the score display started after it replaces it.
+    EXPECT_EQ(g->message_text.substr(0, 17), "BALL 1  PLAYER 1\n");
     EXPECT_EQ(g->extra_ball, 0);
     EXPECT_EQ(g->bonus_tally_frame, 5);
     EXPECT_EQ(g->current_player, 1);

@@ -194,7 +194,8 @@ TEST(MainLoop, TheLaunchTakesThePullAndRunsTheLaunchRulesOnce) {
     EXPECT_EQ(g.plunger_pull, 0);
     EXPECT_EQ(g.BallSlot.y[0], 335);
     EXPECT_EQ(g.BallSlot.vy[0], -60 + 4);  // and the pass's gravity
-    EXPECT_EQ(g.message_text, "FIXTURE");
+    // The title message is shown, and the score display started right after it replaces it.
+    EXPECT_EQ(g.message_text, "BALL 1  PLAYER 1\n          0");
     EXPECT_EQ(g.sound_request, 6);
     EXPECT_EQ(g.attract_text_index, 0);
     EXPECT_EQ(g.skill_shot_armed, 1);
