@@ -72,7 +72,9 @@ TEST(MainLoopEndToEnd, LaunchRunsUpTheLaneEnterSlidesTheStripNudgesTilt) {
                running = ball0(slurp(dir / "running.json"));
     EXPECT_EQ(served.active, 1);
     EXPECT_GE(served.x, 280);
-    EXPECT_NE(launched.find(R"("message":{"text":"PLOMBAR")"), std::string::npos) << launched;
+    // The launch shows the title, and the score display started right after it replaces it.
+    EXPECT_NE(launched.find(R"("message":{"text":"BALL 1  PLAYER 1)"), std::string::npos) << launched;
+    EXPECT_NE(launched.find(R"("sounds":[6])"), std::string::npos) << launched;
     EXPECT_NE(launched.find(R"("plunger_pull":0)"), std::string::npos) << launched;
     EXPECT_LT(start.vy, -500);
     EXPECT_EQ(running.active, 1);
