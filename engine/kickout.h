@@ -62,8 +62,9 @@ void kickout_touch(Game& g, KickoutTimer& t, uint8_t colour);
 //     hold, then `first(g)` (lamp, counters);
 //  2. timer - 1;
 //  3. at `pay`: `award(g)` (skipped while tilted unless `award_when_tilted`); unless the
-//     award emptied the timer or moved the ball itself (ball_override set), the timer goes
-//     down once more and the ball is held, so the eject comes pay - 1 frames later;
+//     award emptied the timer or moved the ball itself (position or velocity changed; the
+//     hole is then empty), the timer goes down once more and the ball is held, so the eject
+//     comes pay - 1 frames later;
 //  4. at 0: ball_override, the sound, then `eject(g)` places the ball (eject_ball);
 //  5. otherwise the ball is held.
 template <class First, class Award, class Eject>
@@ -78,9 +79,12 @@ HoleStep kickout_hole(Game& g, uint8_t colour, KickoutTimer& t, const HoleTiming
     }
     --t.value;
     if (t.value == h.pay) {
+        const Game::CurrentBallBlock before = g.CurrentBall;
         if (!g.tilted || h.award_when_tilted) award(g);
-        if (t.value == 0 || g.ball_override) {
-            if (t.value == 0) t.reset();
+        const Game::CurrentBallBlock& now = g.CurrentBall;
+        const bool moved = now.x != before.x || now.y != before.y || now.vx != before.vx || now.vy != before.vy;
+        if (t.value == 0 || moved) {
+            t.reset();  // the award took the ball out of the hole
             return HoleStep::Moved;
         }
         --t.value;

@@ -161,3 +161,32 @@ TEST_F(HoleTest, ABallKeptOffByTheCooldownButStillInTheHoleKeepsItsTimer) {
 }
 
 }  // namespace
+
+namespace {
+
+// An award that takes the ball away (a lock) ends the hold; one that sets the timer anew
+// holds the ball on from there.
+TEST(HoleAward, MovingTheBallEndsTheHoldAndANewTimerGoesOn) {
+    engine::TableDef def = dtest::recording_table(engine::Series::Second);
+    dtest::Loaded l(def);
+    engine::Game& g = l.g();
+    engine::KickoutTimer t;
+    g.CurrentBall = {kHoleX, kHoleY, 0, 0, 0};
+    const engine::HoleTiming h;
+    t.value = h.pay + 1;
+    auto step = engine::kickout_hole(g, kHole, t, h, engine::no_hole_action,
+                                     [](engine::Game& gg) { engine::eject_ball(gg, 284, 336, 0, 0, 15); },
+                                     engine::no_hole_action);
+    EXPECT_EQ(step, engine::HoleStep::Moved);
+    EXPECT_EQ(t.value, 0);
+    EXPECT_EQ(g.CurrentBall.x, 284);
+    t.value = h.pay + 1;
+    g.CurrentBall = {kHoleX, kHoleY, 40, 0, 0};
+    step = engine::kickout_hole(g, kHole, t, h, engine::no_hole_action,
+                                [&](engine::Game&) { t.value = 160; }, engine::no_hole_action);
+    EXPECT_EQ(step, engine::HoleStep::Award);
+    EXPECT_EQ(t.value, 159);
+    EXPECT_EQ(g.CurrentBall.vy, 0);
+}
+
+}  // namespace
