@@ -4,13 +4,15 @@
 //     --fonts DIR          the shared fonts (default: the repository's display/fonts)
 //     --emit FILE.cpp      write the C++ data source ...
 //     --header FILE.h      ... and its header
-//     --png FILE.png       the compiled picture for review (--lit: every lamp lit)
+//     --png FILE.png       the compiled picture for review (--lit: every lamp lit;
+//                          --scale N: N × N points per picture point)
 //     --roles FILE.png     the picture in the colours of its roles (walls, triggers, ...)
 //   tablec --fonts DIR --emit-fonts FILE.cpp
 //
 // The source is compiled and validated every time; problems are printed and the exit code
 // is 1.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tools/tablec/model.h"
@@ -24,9 +26,20 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: tablec [--fonts DIR] [--emit FILE.cpp --header FILE.h] [--png FILE.png [--lit]]\n"
-                 "              [--roles FILE.png] SOURCE.tbl\n"
+                 "              [--scale N] [--roles FILE.png] SOURCE.tbl\n"
                  "       tablec [--fonts DIR] --emit-fonts FILE.cpp\n");
     return 2;
+}
+
+void write_scaled(const std::string& path, const std::vector<uint8_t>& rgb, int scale) {
+    const int w = tablec::kW * scale, h = tablec::kH * scale;
+    std::vector<uint8_t> out(size_t(w) * size_t(h) * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (size_t k = 0; k < 3; ++k)
+                out[(size_t(y) * size_t(w) + size_t(x)) * 3 + k] =
+                    rgb[(size_t(y / scale) * tablec::kW + size_t(x / scale)) * 3 + k];
+    tablec::write_png(path, w, h, out);
 }
 
 }  // namespace
@@ -35,6 +48,7 @@ int main(int argc, char** argv) {
     std::string fonts_dir = std::string(RZ_SOURCE_DIR) + "/display/fonts";
     std::string source, emit, header, png, roles, emit_fonts;
     bool lit = false;
+    int scale = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -56,6 +70,11 @@ int main(int argc, char** argv) {
             if (!value(emit_fonts)) return usage();
         } else if (a == "--lit") {
             lit = true;
+        } else if (a == "--scale") {
+            std::string v;
+            if (!value(v)) return usage();
+            scale = std::atoi(v.c_str());
+            if (scale < 1 || scale > 8) return usage();
         } else if (!a.empty() && a[0] == '-') {
             return usage();
         } else if (source.empty()) {
@@ -76,8 +95,8 @@ int main(int argc, char** argv) {
         const tablec::Compiled c = tablec::compile(s, fonts);
         const std::vector<std::string> problems = tablec::validate(s, c);
         for (const std::string& p : problems) std::fprintf(stderr, "%s: %s\n", source.c_str(), p.c_str());
-        if (!png.empty()) tablec::write_png(png, tablec::kW, tablec::kH, tablec::picture_rgb(c, lit));
-        if (!roles.empty()) tablec::write_png(roles, tablec::kW, tablec::kH, tablec::roles_rgb(s, c));
+        if (!png.empty()) write_scaled(png, tablec::picture_rgb(c, lit), scale);
+        if (!roles.empty()) write_scaled(roles, tablec::roles_rgb(s, c), scale);
         if (!problems.empty()) return 1;
         if (!emit.empty()) tablec::emit_table(c, emit, header, source);
     } catch (const std::exception& e) {
