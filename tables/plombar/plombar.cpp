@@ -27,9 +27,10 @@ const engine::TableDef& definition() {
         d.scan_bands = {{{0x97, 0xAF, 0xD0}, {0xA7, 0xAF, 0xD0}}};
         d.trigger_filter = {0xAA, {0xC2, 0xC3, 0xC5, 0xC7, 0xCB, 0xCA}, {0xC9, 0xCC, 0xCD}};
         // End of ball.
+        d.trigger_jump_table = &TriggerJumpTable;
         d.ball_save = true;
         d.bonus_factor = engine::BonusFactor::Doubled;
-        d.bonus_multiplier_at = 84;
+        d.bonus_multiplier_at = off::bonus_multiplier;
         d.bonus_item_count = 4;
         d.bonus_items[0] = {"SUPERBALL LANES  50K X 1", 50000, 0};
         d.bonus_items[1] = {"PAINT SHOP VISIT 50K X 1", 50000, 0};

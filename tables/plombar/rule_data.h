@@ -55,19 +55,7 @@ extern const std::array<uint8_t, 63> AttractLamps;
 // that the pair does not have.
 extern const std::array<const char*, 32> AttractTexts;
 
-// The bonus items in the order of the tally: text (its last two characters take the count)
-// and value per count.
-struct BonusItem {
-    std::string_view text;
-    uint32_t value;
-};
-inline constexpr std::array<BonusItem, 4> BonusItems = {{
-    {"SUPERBALL LANES  50K X 1", 50000},
-    {"PAINT SHOP VISIT 50K X 1", 50000},
-    {"SKATEBOARD RAMP 250K X 1", 250000},
-    {"TOY EXPRESS     300K X 1", 300000},
-}};
-// Index of each item in bonus_counts (the tally order).
+// Index of each bonus item in bonus_counts (the order of the tally).
 enum BonusIndex : uint8_t { kBonusSuperball = 0, kBonusPaintShop = 1, kBonusSkateboard = 2, kBonusToyExpress = 3 };
 
 }  // namespace tables::plombar

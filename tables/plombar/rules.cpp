@@ -17,14 +17,8 @@ PlayerFields fields(Game& g) { return PlayerFields(g.PlayerState); }
 // ---------------------------------------------------------------- lamps, score, messages, sounds
 
 uint8_t lamp(Game& g, int n) { return g.PlayerState.lamp_list()[n]; }
-void set_lamp(Game& g, int n, uint8_t state) { g.PlayerState.lamp_list()[n] = state; }
 void set_lamps(Game& g, int first, int last, uint8_t state) {
     for (int n = first; n <= last; ++n) set_lamp(g, n, state);
-}
-
-void add_score(Game& g, uint32_t value) {
-    g.PlayerState.set_score(g.PlayerState.score() + value);
-    display::refresh_score_display(g, g.PlayerState.score());
 }
 
 void show_message(Game& g, const Message& m) {
@@ -144,20 +138,15 @@ void PlombarRules::register_variables(Game& g, engine::VarRegistry& v) {
     v.add("ramps_level_raised", ramps_level_raised);
     v.add("chest_gate_reset_request", chest_gate_reset_request);
     v.add("toy_chest_value", toy_chest_value);
-    v.add_array("kickout_timer", kickout_timer);
-    v.add_array("bonus_counts", bonus_counts);
-    v.add("ball_save_timer", ball_save_timer);
+    for (size_t i = 0; i < kickout_timer.size(); ++i) {
+        v.add("kickout_timer[" + std::to_string(i) + "]", kickout_timer[i].value);
+        engine::register_kickout_timer(g, kickout_timer[i]);
+    }
 }
 
 // ---------------------------------------------------------------- shared pieces of the handlers
 
 namespace {
-
-void hold(Ball& b) {
-    b.vx = b.vy = 0;
-    b.override = 1;
-    b.element_cooldown = 1;
-}
 
 void place(Ball& b, int16_t x, int16_t y, int16_t vx, int16_t vy) {
     b.x = x;
@@ -167,37 +156,23 @@ void place(Ball& b, int16_t x, int16_t y, int16_t vx, int16_t vy) {
     b.override = 1;
 }
 
-// A kick-out hole's contact frame (hold 90, award at 85). Returns true when the ball is to
-// be ejected now; the caller places it and calls eject(). `award` returns false when it has
-// placed the ball itself and the visit ends there.
-constexpr uint8_t kHold = 90, kPay = 85;
+// The holes: hold 90, award at 85; the first contact lights the hole's lamp, the eject puts
+// it out.
+constexpr engine::HoleTiming kHole{};
+constexpr engine::HoleTiming kHoleOnItsLevel{90, 85, false};
 
-template <typename Award>
-bool hole_visit(Game& g, Ball& b, HoleTimer t, int hole_lamp, bool to_playfield, Award&& award) {
-    PlombarRules& r = rules_of(g);
-    uint8_t& timer = r.kickout_timer[t];
-    r.hole_held[t] = 1;
-    if (timer == 0) {
-        if (to_playfield) b.level = 0;
-        request_sound(g, 0x0B);
-        timer = kHold;
-        if (hole_lamp) set_lamp(g, hole_lamp, kLit);
-    }
-    --timer;
-    if (timer == kPay) {
-        if (!g.tilted && !award()) return false;
-        --timer;
-    } else if (timer == 0) {
-        return true;
-    }
-    hold(b);
-    return false;
+template <typename First, typename Award, typename Eject>
+void hole(Game& g, uint8_t colour, HoleTimer t, const engine::HoleTiming& timing, First&& first, Award&& award,
+          Eject&& eject) {
+    engine::kickout_hole(g, colour, rules_of(g).kickout_timer[t], timing, first, award, eject);
 }
 
-void eject(Game& g, Ball& b, int16_t x, int16_t y, int16_t vx, int16_t vy, uint8_t cooldown, int hole_lamp) {
-    place(b, x, y, vx, vy);
-    request_sound(g, 0x0B);
-    b.element_cooldown = cooldown;
+auto lamp_on(int n) {
+    return [n](Game& g) { set_lamp(g, n, kLit); };
+}
+
+void eject(Game& g, int16_t x, int16_t y, int16_t vx, int16_t vy, uint8_t cooldown, int hole_lamp) {
+    engine::eject_ball(g, x, y, vx, vy, cooldown);
     if (hole_lamp) set_lamp(g, hole_lamp, kUnlit);
 }
 
@@ -221,17 +196,16 @@ void jackpot_award(Game& g, Ball& b) {
     set_lamp(g, 1, kUnlit);
     show_message(g, {"JACKPOT  JACKPOT", 960, 1, kLarge});
     append_number(g, f.jackpot_value, 5523);
-    add_score(g, f.jackpot_value);
+    engine::add_to_score(g, f.jackpot_value);
     b.element_cooldown = 15;
 }
 
 void path_award(Game& g, Ball& b) {
-    PlombarRules& r = rules_of(g);
-    r.path_windows = {0, 0};
+    rules_of(g).path_windows = {0, 0};
     show_message(g, {"TOY EXPRESS-2M", 2240, 1, kLarge, 0x40});
-    add_score(g, 2000000);
+    engine::add_to_score(g, 2000000);
     b.element_cooldown = 15;
-    ++r.bonus_counts[kBonusToyExpress];
+    ++g.bonus_counts[kBonusToyExpress];
     start_sweep(g, Sweep::DoubleFalling, 11000, 0x0A, 0x08);
 }
 
@@ -255,10 +229,10 @@ void spell_next_letter(Game& g) {
     if (count >= 1 && count <= 6) {
         show_message_and_append(g, {TitleLetters[count - 1u], 640, 1, kLarge, 0x71},
                                 "SPELL PLOMBAR TO LITE JACKPOT", 5441);
-        add_score(g, 1000000);
+        engine::add_to_score(g, 1000000);
     } else {
         show_message(g, {"PLOMBAR - JACKPOT NOW LIT", 2240, 1, kMedium, 0x21});
-        add_score(g, 10000000);
+        engine::add_to_score(g, 10000000);
         f.title_letter_count = 0;
         set_lamps(g, 50, 56, kUnlit);
         set_lamp(g, 1, kBlinking);
@@ -273,16 +247,13 @@ void update_chest_gates(Game& g) {
         const Point p = ChestGatePositions[gate];
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 4; ++col) {
-                const int x = p.x + 3 * row + col, y = p.y - row;
-                g.m.wr8(plat::FarPtr(g.map_segment, uint16_t(y * 320 + x)), colour);
+                engine::set_map_colour(g, p.x + 3 * row + col, p.y - row, colour);
             }
         set_lamp(g, 11 + int(gate), f.chest_gate_states[gate] == 1 ? kLit : kUnlit);
     }
 }
 
 // ---------------------------------------------------------------- the element handlers
-
-void no_element_handler(Game&, uint8_t) {}
 
 void cooldown_only_handler(Game& g, uint8_t) {
     Ball b(g); b.element_cooldown = 5; }
@@ -335,7 +306,7 @@ void toy_chest_targets_handler(Game& g, uint8_t colour) {
     show_message(g, {text, 640, 1, kMedium});
     append_number(g, r.toy_chest_value, 5505);
     // The value shown is also scored.
-    add_score(g, r.toy_chest_value);
+    engine::add_to_score(g, r.toy_chest_value);
     bool all = true;
     for (size_t i = 0; i < 4; ++i) all = all && f.chest_gate_states[i] != 0;
     if (all) {
@@ -382,117 +353,116 @@ void clown_targets_handler(Game& g, uint8_t) {
     show_message(g, {"HIT THE DISPLAY CASE!", 2240, 5, kMedium, 0x20});
 }
 
-void passage_hole_handler(Game& g, uint8_t) {
-    Ball b(g);
-    const bool out = hole_visit(g, b, kJunkHeapTimer, 62, true, [&] {
-        add_score(g, 100000);
-        start_sweep(g, Sweep::FastRising, 10000, 0x0D, 0);
-        add_score(g, 30000);
-        return true;
-    });
-    if (!out) return;
-    PlayerFields f = fields(g);
-    if (f.junk_heap_open == 1) {
-        f.junk_heap_open = 0;
-        set_lamp(g, 47, kUnlit);
-        eject(g, b, 11, 162, 0, 150, 25, 62);
-        show_message(g, {"INTO THE JUNK HEAP", 2240, 9, kMedium, 0x22});
-    } else {
-        eject(g, b, 28, 164, 100, 130, 25, 62);
-        show_message(g, {"NOT READY FOR JUNK HEAP", 2240, 9, kMedium, 0x22});
-    }
+void passage_hole_handler(Game& g, uint8_t colour) {
+    auto award = [](Game& gg) {
+        engine::add_to_score(gg, 100000);
+        start_sweep(gg, Sweep::FastRising, 10000, 0x0D, 0);
+        engine::add_to_score(gg, 30000);
+    };
+    auto out = [](Game& gg) {
+        PlayerFields f = fields(gg);
+        if (f.junk_heap_open == 1) {
+            f.junk_heap_open = 0;
+            set_lamp(gg, 47, kUnlit);
+            eject(gg, 11, 162, 0, 150, 25, 62);
+            show_message(gg, {"INTO THE JUNK HEAP", 2240, 9, kMedium, 0x22});
+        } else {
+            eject(gg, 28, 164, 100, 130, 25, 62);
+            show_message(gg, {"NOT READY FOR JUNK HEAP", 2240, 9, kMedium, 0x22});
+        }
+    };
+    hole(g, colour, kJunkHeapTimer, kHole, lamp_on(62), award, out);
 }
 
-void junk_heap_hole_handler(Game& g, uint8_t) {
-    Ball b(g);
-    const bool out = hole_visit(g, b, kJunkHeapTimer, 63, true, [&] {
-        PlayerFields f = fields(g);
+void junk_heap_hole_handler(Game& g, uint8_t colour) {
+    auto award = [](Game& gg) {
+        PlayerFields f = fields(gg);
         if (f.junk_heap_level < 4) f.junk_heap_level += 1;
         const uint16_t level = f.junk_heap_level;
-        add_score(g, uint32_t(level) * 5000000u);
+        engine::add_to_score(gg, uint32_t(level) * 5000000u);
         // The award's text stands where the other hole awards stand.
-        show_message(g, {JunkHeapTexts[level - 1u], 2240, 5, kLarge, 0x21});
-        set_lamp(g, 2, kBlinking);
+        show_message(gg, {JunkHeapTexts[level - 1u], 2240, 5, kLarge, 0x21});
+        set_lamp(gg, 2, kBlinking);
         f.skateboard_millions_window = 480;
-        start_sweep(g, Sweep::FastRising, 10000, 0x0D, 0);
-        add_score(g, 30000);
-        return true;
-    });
-    if (!out) return;
-    eject(g, b, 144, 181, 30, 100, 25, 63);
-    // The ball leaves on the playfield, whatever level it came in on.
-    b.level = 0;
+        start_sweep(gg, Sweep::FastRising, 10000, 0x0D, 0);
+        engine::add_to_score(gg, 30000);
+    };
+    auto out = [](Game& gg) {
+        eject(gg, 144, 181, 30, 100, 25, 63);
+        // The ball leaves on the playfield, whatever level it came in on.
+        gg.CurrentBall.level = 0;
+    };
+    hole(g, colour, kJunkHeapTimer, kHole, lamp_on(63), award, out);
 }
 
-void award_level_hole_handler(Game& g, uint8_t) {
-    Ball b(g);
-    const bool out = hole_visit(g, b, kDisplayToyTimer, 15, false, [&] {
-        PlayerFields f = fields(g);
-        set_lamp(g, 34, kUnlit);
-        set_lamp(g, 29, kBlinking);
-        set_lamps(g, 30, 33, kUnlit);
-        raise_assembly_line_level(g);
+void award_level_hole_handler(Game& g, uint8_t colour) {
+    auto award = [](Game& gg) {
+        PlayerFields f = fields(gg);
+        set_lamp(gg, 34, kUnlit);
+        set_lamp(gg, 29, kBlinking);
+        set_lamps(gg, 30, 33, kUnlit);
+        raise_assembly_line_level(gg);
         const uint16_t level = f.display_toy_level;
         if (level < 5) {
             const DisplayToyAward& a = DisplayToyAwards[std::max<uint16_t>(level, 1) - 1u];
-            add_score(g, a.value);
-            show_message(g, {a.text, 1920, 7, kLarge});
-            start_sweep(g, Sweep::DoubleFalling, 11000, 0x0E, 0x08);
+            engine::add_to_score(gg, a.value);
+            show_message(gg, {a.text, 1920, 7, kLarge});
+            start_sweep(gg, Sweep::DoubleFalling, 11000, 0x0E, 0x08);
         } else {
-            add_score(g, 1000000);
-            set_lamp(g, 61, kLit);
-            if (g.extra_ball != 1) {
-                show_message(g, {"JOYSTICK - EXTRA BALL", 2240, 7, kMedium, 0x01});
-                request_sound(g, 0x0D);
+            engine::add_to_score(gg, 1000000);
+            set_lamp(gg, 61, kLit);
+            if (gg.extra_ball != 1) {
+                show_message(gg, {"JOYSTICK - EXTRA BALL", 2240, 7, kMedium, 0x01});
+                request_sound(gg, 0x0D);
             }
-            g.extra_ball = 1;
-            start_sweep(g, Sweep::Falling, 10000, 0x10, 0x0E);
+            gg.extra_ball = 1;
+            start_sweep(gg, Sweep::Falling, 10000, 0x10, 0x0E);
         }
         f.display_toy_level = 1;
-        return true;
-    });
-    if (out) eject(g, b, 144, 170, 30, 100, 15, 15);
+    };
+    auto out = [](Game& gg) { eject(gg, 144, 170, 30, 100, 15, 15); };
+    hole(g, colour, kDisplayToyTimer, kHoleOnItsLevel, lamp_on(15), award, out);
 }
 
-void lock_hole_handler(Game& g, uint8_t) {
-    Ball b(g);
-    PlombarRules& r = rules_of(g);
-    const bool out = hole_visit(g, b, kLockTimer, 0, true, [&] {
-        PlayerFields f = fields(g);
+void lock_hole_handler(Game& g, uint8_t colour) {
+    auto award = [](Game& gg) {
+        PlayerFields f = fields(gg);
         if (f.multiball_ready == 1) {
-            set_lamp(g, 17, kUnlit);
-            release_balls(g, b);
+            set_lamp(gg, 17, kUnlit);
+            engine::release_balls(gg);
             f.multiball_ready = 0;
             f.locks_made = 0;
-            show_message(g, {"BALLS RELEASED", 2240, 1, kLarge});
-            start_sweep(g, Sweep::FastRising, 5000, 0x0D, 0);
-            add_score(g, 50000);
-            return true;
+            show_message(gg, {"BALLS RELEASED", 2240, 1, kLarge});
+            start_sweep(gg, Sweep::FastRising, 5000, 0x0D, 0);
+            engine::add_to_score(gg, 50000);
+            return;
         }
-        if (f.lock_lit == 1 && g.extra_balls_in_play == 0) {
+        if (f.lock_lit == 1 && gg.extra_balls_in_play == 0) {
             f.lock_lit = 0;
             if (f.locks_made < 2) {
+                // The ball is locked: it goes back to the shooter lane at rest.
                 f.locks_made += 1;
+                Ball b(gg);
                 place(b, 284, 336, 0, 0);
-                r.kickout_timer[kLockTimer] = 0;
-                show_message(g, {"BALL LOCKED", 2560, 1, kLarge});
+                rules_of(gg).kickout_timer[kLockTimer].reset();
+                show_message(gg, {"BALL LOCKED", 2560, 1, kLarge});
                 b.element_cooldown = 30;
-                request_sound(g, 0x0D);
-                set_lamp(g, 16, kUnlit);
-                set_lamp(g, 17, kUnlit);
-                raise_assembly_line_level(g);
-                return false;
+                request_sound(gg, 0x0D);
+                set_lamp(gg, 16, kUnlit);
+                set_lamp(gg, 17, kUnlit);
+                raise_assembly_line_level(gg);
+                return;
             }
-            set_lamp(g, 16, kUnlit);
-            set_lamp(g, 17, kBlinking);
+            set_lamp(gg, 16, kUnlit);
+            set_lamp(gg, 17, kBlinking);
             f.multiball_ready = 1;
-            return true;
+            return;
         }
         f.bumper_value += 10000;
-        sound_at_once(g, 0x0E, 3000);
-        return true;
-    });
-    if (out) eject(g, b, 140, 103, 20, 10, 15, 0);
+        sound_at_once(gg, 0x0E, 3000);
+    };
+    auto out = [](Game& gg) { eject(gg, 140, 103, 20, 10, 15, 0); };
+    hole(g, colour, kLockTimer, kHole, engine::no_hole_action, award, out);
 }
 
 void millions_ramp_handler(Game& g, uint8_t) {
@@ -501,9 +471,8 @@ void millions_ramp_handler(Game& g, uint8_t) {
         b.element_cooldown = 1;
         return;
     }
-    PlombarRules& r = rules_of(g);
     PlayerFields f = fields(g);
-    ++r.bonus_counts[kBonusSkateboard];
+    ++g.bonus_counts[kBonusSkateboard];
     ramps_rule(g, 2);
     set_lamps(g, 48, 49, kBlinking);
     f.superball_window = 360;
@@ -519,7 +488,7 @@ void millions_ramp_handler(Game& g, uint8_t) {
         award = 2000000;
         text = "SKATEBOARD MILLIONS";
     }
-    add_score(g, times_level(g, award));
+    engine::add_to_score(g, times_level(g, award));
     show_message(g, {text, 2560, 2, kLarge, 0x11});
     start_sweep(g, Sweep::SlowRising, 5000, 0x11, 0);
     b.element_cooldown = 15;
@@ -531,10 +500,9 @@ void paint_shop_ramp_handler(Game& g, uint8_t) {
         b.element_cooldown = 1;
         return;
     }
-    PlombarRules& r = rules_of(g);
     PlayerFields f = fields(g);
     ramps_rule(g, 1);
-    ++r.bonus_counts[kBonusPaintShop];
+    ++g.bonus_counts[kBonusPaintShop];
     f.paint_shop_visits += 1;
     if (f.paint_shop_visits == 5) {
         f.paint_shop_visits = 0;
@@ -547,41 +515,40 @@ void paint_shop_ramp_handler(Game& g, uint8_t) {
     }
     show_message(g, {"PAINT SHOP", 2560, 5, kLarge, 0x02});
     set_lamp(g, 6 + f.paint_shop_visits, kLit);
-    add_score(g, times_level(g, 100000));
+    engine::add_to_score(g, times_level(g, 100000));
     b.element_cooldown = 15;
     start_sweep(g, Sweep::FastRising, 10000, 0x07, 0x10);
 }
 
-void superball_lane_handler(Game& g, uint8_t) {
+void superball_lane_handler(Game& g, uint8_t colour) {
     Ball b(g);
-    PlombarRules& r = rules_of(g);
     PlayerFields f = fields(g);
     if (f.superball_window != 0) {
-        ++r.bonus_counts[kBonusSuperball];
+        ++g.bonus_counts[kBonusSuperball];
         f.superball_window = 0;
         set_lamps(g, 48, 49, kUnlit);
         show_message(g, {"SUPERBALL", 2240, 10, kLarge, 0x71});
-        add_score(g, times_level(g, 1000000));
+        engine::add_to_score(g, times_level(g, 1000000));
         place(b, b.x, b.y, -200, 400);
         b.element_cooldown = 20;
         request_sound(g, 0);
         return;
     }
-    if (r.kickout_timer[kSuperballTimer] == 0) ++r.bonus_counts[kBonusSuperball];
-    const bool out = hole_visit(g, b, kSuperballTimer, 0, true, [&] {
-        show_message(g, {"LEFT RAMP TO LIGHT SUPERBALL", 2240, 1, kMedium, 0x12});
-        add_score(g, 50000);
-        start_sweep(g, Sweep::FastRising, 10000, 0x10, 0);
-        add_score(g, 30000);
-        return true;
-    });
-    if (out) eject(g, b, 265, 143, -50, 100, 25, 0);
+    auto first = [](Game& gg) { ++gg.bonus_counts[kBonusSuperball]; };
+    auto award = [](Game& gg) {
+        show_message(gg, {"LEFT RAMP TO LIGHT SUPERBALL", 2240, 1, kMedium, 0x12});
+        engine::add_to_score(gg, 50000);
+        start_sweep(gg, Sweep::FastRising, 10000, 0x10, 0);
+        engine::add_to_score(gg, 30000);
+    };
+    auto out = [](Game& gg) { eject(gg, 265, 143, -50, 100, 25, 0); };
+    hole(g, colour, kSuperballTimer, kHole, first, award, out);
 }
 
 void outlanes_handler(Game& g, uint8_t) {
     Ball b(g);
     show_message(g, {"500,000", 1600, 1, kLarge});
-    add_score(g, 500000);
+    engine::add_to_score(g, 500000);
     sound_at_once(g, 0x0C, 4000);
     b.element_cooldown = 15;
 }
@@ -597,13 +564,13 @@ void multiplier_lanes_handler(Game& g, uint8_t) {
     }
     request_sound(g, 8);
     f.multiplier_lane_flags[lane] = 1;
-    add_score(g, 10000);
+    engine::add_to_score(g, 10000);
     b.element_cooldown = 10;
     for (size_t i = 0; i < 4; ++i)
         if (f.multiplier_lane_flags[i] != 1) return;
     for (size_t i = 0; i < 4; ++i) f.multiplier_lane_flags[i] = 2;
     set_lamps(g, 3, 6, kUnlit);
-    add_score(g, 20000);
+    engine::add_to_score(g, 20000);
     start_sweep(g, Sweep::Falling, 10000, 0x07, 0);
     if (f.bonus_multiplier < 4) {
         f.bonus_multiplier += 1;
@@ -612,33 +579,8 @@ void multiplier_lanes_handler(Game& g, uint8_t) {
     }
 }
 
-void deflector_handler(Game& g, uint8_t) {
-    Ball b(g);
-    if (b.x > 150 && b.vx >= 0) {
-        b.vx = int16_t(-b.vx);
-        b.x = int16_t(b.x - 3);
-        b.override = 1;
-    } else if (b.x <= 150 && b.vx <= 0) {
-        b.vx = int16_t(-b.vx);
-        b.x = int16_t(b.x + 3);
-        b.override = 1;
-    }
-    b.element_cooldown = 2;
-}
 
-void enter_ramp_handler(Game& g, uint8_t) {
-    Ball b(g);
-    b.level = 1;
-    b.element_cooldown = 1;
-}
 
-void leave_ramp_handler(Game& g, uint8_t) {
-    Ball b(g);
-    if (b.level != 1) return;
-    b.level = 0;
-    b.element_cooldown = 1;
-    if (b.y >= 200) place(b, b.x, b.y, 0, 0);
-}
 
 namespace {
 // A handler that also counts its contacts.
@@ -649,9 +591,9 @@ void counted(Game& g, uint8_t colour) {
 }
 }  // namespace
 
-const std::array<Handler, 90> TriggerJumpTable = [] {
-    std::array<Handler, 90> t{};
-    t.fill(no_element_handler);
+const engine::TriggerJumpTable TriggerJumpTable = [] {
+    engine::TriggerJumpTable t{};
+    t.fill(engine::no_element_handler);
     auto at = [&](int colour, Handler h) { t[size_t(colour - 0xAA)] = h; };
     at(0xB5, counted<path_end_handler>);
     at(0xB6, counted<path_end_handler>);
@@ -666,10 +608,10 @@ const std::array<Handler, 90> TriggerJumpTable = [] {
     at(0xC5, counted<superball_lane_handler>);
     at(0xC6, counted<award_level_hole_handler>);
     at(0xC7, counted<junk_heap_hole_handler>);
-    at(0xC8, counted<deflector_handler>);
-    at(0xC9, counted<enter_ramp_handler>);
-    at(0xCA, counted<leave_ramp_handler>);
-    at(0xCB, counted<leave_ramp_handler>);
+    at(0xC8, counted<engine::deflector_handler>);
+    at(0xC9, counted<engine::enter_ramp_handler>);
+    at(0xCA, counted<engine::leave_ramp_handler>);
+    at(0xCB, counted<engine::leave_ramp_handler>);
     at(0xCC, counted<outlanes_handler>);
     for (int c = 0xCD; c <= 0xCF; ++c) at(c, counted<cooldown_only_handler>);
     return t;
@@ -679,18 +621,18 @@ const std::array<Handler, 90> TriggerJumpTable = [] {
 
 namespace {
 
-// A hold that ended without its eject (a tilt, another branch taking the ball) sets the
-// hole's timer back, so that the next visit is a whole visit.
-void drop_stale_hole_timers(Game& g) {
+// A hole's lamp is lit only while the hole holds a ball: a hold that ended without its eject
+// (the engine empties the timer of a ball it lost) puts the lamp out too.
+void hole_lamps_follow_their_timers(Game& g) {
     PlombarRules& r = rules_of(g);
-    static constexpr int kLamps[4][2] = {{62, 63}, {15, 0}, {0, 0}, {0, 0}};
-    for (size_t t = 0; t < 4; ++t) {
-        if (r.kickout_timer[t] != 0 && !r.hole_held[t]) {
-            r.kickout_timer[t] = 0;
-            for (int l : kLamps[t])
-                if (l) set_lamp(g, l, kUnlit);
-        }
-        r.hole_held[t] = 0;
+    static constexpr struct {
+        HoleTimer t;
+        int lamp;
+    } kLamps[] = {{kJunkHeapTimer, 62}, {kJunkHeapTimer, 63}, {kDisplayToyTimer, 15}};
+    for (const auto& l : kLamps) {
+        const uint8_t state = lamp(g, l.lamp);
+        if (r.kickout_timer[l.t].value == 0 && (state == kLit || state == display::lamp::kOn))
+            set_lamp(g, l.lamp, kUnlit);
     }
 }
 
@@ -736,7 +678,7 @@ void PlombarRules::frame_rules(Game& g) {
         if (f.chest_gate_states[i] == 1) update_chest_gates(g);
     }
     // (c) the ball save
-    if (r.ball_save_timer) --r.ball_save_timer;
+    if (g.ball_save_timer) --g.ball_save_timer;
     // (d) a new bumper value is shown
     if (uint16_t(f.bumper_value) != f.bumper_value_shown) {
         f.bumper_value_shown = uint16_t(f.bumper_value);
@@ -756,13 +698,13 @@ void PlombarRules::frame_rules(Game& g) {
         f.skateboard_millions_window -= 1;
         if (f.skateboard_millions_window == 0) set_lamp(g, 2, kUnlit);
     }
-    drop_stale_hole_timers(g);
+    hole_lamps_follow_their_timers(g);
     keep_shooter_lane_ball_launchable(g);
 }
 
 void PlombarRules::launch_rules(Game& g) {
     PlombarRules& r = *this;
-    r.ball_save_timer = 240;
+    g.ball_save_timer = 240;
     update_chest_gates(g);
     fields(g).assembly_line_level = 1;
     set_lamp(g, 23, kBlinking);
@@ -772,7 +714,7 @@ void PlombarRules::launch_rules(Game& g) {
 }
 
 void PlombarRules::bonus_cut_short(Game& g) {
-    bonus_counts = {};
+    g.bonus_counts.fill(0);
     fields(g).bonus_multiplier = 1;
     set_lamp(g, 57, kBlinking);
     set_lamps(g, 58, 60, kUnlit);
@@ -804,30 +746,24 @@ void PlombarRules::bumper_contact(Game& g, int slot, uint8_t colour) {
     engine::bumper_contact(g, slot, colour, fields(g).bumper_value);
 }
 
-void release_balls_rules(Game& g) {
+void PlombarRules::release_balls_rules(Game& g) {
     PlayerFields f = fields(g);
     f.multiball_ready = 0;
     f.lock_lit = 0;
     set_lamp(g, 17, kUnlit);
-    show_message(g, {"BALLS RELEASED", 2560, 0, kLarge});
     f.jackpot_lit = 1;
     set_lamp(g, 1, kBlinking);
 }
 
-void release_balls(Game& g, Ball& b) {
-    static constexpr int16_t kY[3] = {336, 296, 256}, kVy[3] = {-700, -750, -800};
-    engine::BallSlotBlock& s = g.BallSlot;
-    for (int i = 0; i < 3; ++i) {
-        if (s.active[i]) continue;
-        s.active[i] = 1;
-        s.x[i] = 291;
-        s.y[i] = kY[i];
-        s.vx[i] = 0;
-        s.vy[i] = kVy[i];
+void PlombarRules::ball_end_rules(Game& g, BallEnd at) {
+    if (at == BallEnd::MultiballClear) {
+        fields(g).jackpot_lit = 0;
+        set_lamp(g, 1, kUnlit);
+    } else if (at == BallEnd::ShootAgain) {
+        set_lamp(g, 61, kUnlit);
     }
-    b.element_cooldown = 10;
-    g.extra_balls_in_play = 2;
-    release_balls_rules(g);
 }
+
+void PlombarRules::bonus_tally_end(Game& g) { set_lamps(g, 57, 60, kUnlit); }
 
 }  // namespace tables::plombar

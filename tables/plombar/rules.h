@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/game.h"
+#include "engine/dispatch.h"
+#include "engine/kickout.h"
 #include "engine/table_def.h"
 #include "tables/plombar/rule_data.h"
 #include "tables/plombar/state.h"
@@ -40,11 +42,7 @@ public:
     uint8_t ramps_level_raised = 0;
     uint16_t chest_gate_reset_request = 0;
     uint32_t toy_chest_value = 0;
-    std::array<uint8_t, 4> kickout_timer{};  // by HoleTimer
-    std::array<uint16_t, 4> bonus_counts{};  // by BonusIndex (the tally order)
-    // The holes whose handler held a ball since the last frame's rules: a timer whose ball
-    // has gone without its eject is set back.
-    std::array<uint8_t, 4> hole_held{};
+    std::array<engine::KickoutTimer, 4> kickout_timer{};  // by HoleTimer
     // Contacts handed to each element handler so far, by colour - AAh (for the play check).
     std::array<uint32_t, 90> element_hits{};
 
@@ -64,9 +62,6 @@ public:
         uint32_t count = 0;  // sweeps started so far
     } sweep;
 
-    // ---- stand-ins for engine state the rules read and write ----
-    uint16_t ball_save_timer = 0;
-
     void register_variables(engine::Game& g, engine::VarRegistry& v) override;
     void init_player_state(engine::Game& g) override;
     void frame_rules(engine::Game& g) override;
@@ -74,6 +69,9 @@ public:
     void launch_rules(engine::Game& g) override;
     void bonus_cut_short(engine::Game& g) override;
     void lane_change(engine::Game& g) override;
+    void release_balls_rules(engine::Game& g) override;
+    void ball_end_rules(engine::Game& g, BallEnd at) override;
+    void bonus_tally_end(engine::Game& g) override;
     void bumper_contact(engine::Game& g, int slot, uint8_t colour) override;
 };
 
@@ -82,10 +80,9 @@ PlayerFields fields(engine::Game& g);
 
 // ---- lamps, score, messages, sounds ----
 uint8_t lamp(engine::Game& g, int n);
-void set_lamp(engine::Game& g, int n, uint8_t state);
+using engine::set_lamp;
 void set_lamps(engine::Game& g, int first, int last, uint8_t state);
 constexpr uint8_t kLit = 1, kUnlit = 2, kBlinking = 3;
-void add_score(engine::Game& g, uint32_t value);
 void show_message(engine::Game& g, const Message& m);
 void append_medium(engine::Game& g, std::string_view text, uint16_t offset);
 void append_number(engine::Game& g, uint32_t value, uint16_t offset);
@@ -94,10 +91,9 @@ void sound_at_once(engine::Game& g, uint16_t sample, uint16_t rate);
 void start_sweep(engine::Game& g, Sweep kind, uint16_t rate, uint16_t first, uint16_t second);
 
 // ---- the element handlers, by trigger colour ----
-using Handler = void (*)(engine::Game&, uint8_t colour);
+using Handler = engine::ElementHandler;
 // Handlers for colours AAh-103h (index colour - AAh).
-extern const std::array<Handler, 90> TriggerJumpTable;
-void no_element_handler(engine::Game&, uint8_t);
+extern const engine::TriggerJumpTable TriggerJumpTable;
 void path_end_handler(engine::Game& g, uint8_t colour);
 void game_lanes_handler(engine::Game& g, uint8_t colour);
 void toy_chest_targets_handler(engine::Game& g, uint8_t colour);
@@ -110,9 +106,6 @@ void lock_hole_handler(engine::Game& g, uint8_t colour);
 void superball_lane_handler(engine::Game& g, uint8_t colour);
 void award_level_hole_handler(engine::Game& g, uint8_t colour);
 void junk_heap_hole_handler(engine::Game& g, uint8_t colour);
-void deflector_handler(engine::Game& g, uint8_t colour);
-void enter_ramp_handler(engine::Game& g, uint8_t colour);
-void leave_ramp_handler(engine::Game& g, uint8_t colour);
 void outlanes_handler(engine::Game& g, uint8_t colour);
 void cooldown_only_handler(engine::Game& g, uint8_t colour);
 
@@ -120,9 +113,5 @@ void cooldown_only_handler(engine::Game& g, uint8_t colour);
 void spell_next_letter(engine::Game& g);
 void update_chest_gates(engine::Game& g);
 void raise_assembly_line_level(engine::Game& g);
-
-// ---- what release_balls does to the table's state (after placing the balls) ----
-void release_balls_rules(engine::Game& g);
-void release_balls(engine::Game& g, Ball& b);
 
 }  // namespace tables::plombar

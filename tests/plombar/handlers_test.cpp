@@ -237,7 +237,7 @@ TEST(PlombarPath, BothEndsWithinTheWindowPay) {
     p.hit(right, 0xB6);
     EXPECT_EQ(p.score(), 2000000u);
     EXPECT_EQ(p.r.shown.text, "TOY EXPRESS-2M");
-    EXPECT_EQ(p.r.bonus_counts[kBonusToyExpress], 1);
+    EXPECT_EQ(p.g.bonus_counts[kBonusToyExpress], 1);
     EXPECT_EQ(p.r.path_windows[0], 0);
     EXPECT_EQ(p.r.path_windows[1], 0);
     EXPECT_EQ(right.element_cooldown, 15);
@@ -257,7 +257,7 @@ TEST(PlombarRamps, SkateboardRampAwardsMillionsAndJackpot) {
     Ball low = ball_at(40, 100, 0);
     p.hit(low, 0xC2);
     EXPECT_EQ(low.element_cooldown, 1);
-    EXPECT_EQ(p.r.bonus_counts[kBonusSkateboard], 0);
+    EXPECT_EQ(p.g.bonus_counts[kBonusSkateboard], 0);
 
     p.f.assembly_line_level = 2;
     Ball b = ball_at(40, 100, 1);
@@ -287,7 +287,7 @@ TEST(PlombarRamps, SkateboardRampAwardsMillionsAndJackpot) {
     EXPECT_EQ(p.r.shown.append_offset, 5523);
     EXPECT_EQ(p.f.jackpot_lit, 0);
     EXPECT_EQ(p.lamp(1), kUnlit);
-    EXPECT_EQ(p.r.bonus_counts[kBonusSkateboard], 3);
+    EXPECT_EQ(p.g.bonus_counts[kBonusSkateboard], 3);
     EXPECT_EQ(p.f.superball_window, 360);
     EXPECT_EQ(p.r.sweep.kind, Sweep::DoubleFalling);
 }
@@ -331,7 +331,7 @@ TEST(PlombarRamps, PaintShopVisitsAndTheFifthLightsTheLock) {
     EXPECT_EQ(p.lamp(16), kBlinking);
     EXPECT_EQ(p.f.title_letter_count, 1);
     EXPECT_EQ(b.element_cooldown, 10);
-    EXPECT_EQ(p.r.bonus_counts[kBonusPaintShop], 5);
+    EXPECT_EQ(p.g.bonus_counts[kBonusPaintShop], 5);
 }
 
 TEST(PlombarSuperball, LitLaneKicksTheBallBack) {
@@ -348,7 +348,7 @@ TEST(PlombarSuperball, LitLaneKicksTheBallBack) {
     EXPECT_EQ(p.r.shown.text, "SUPERBALL");
     EXPECT_EQ(p.r.shown.effect, 10);
     EXPECT_EQ(p.f.superball_window, 0);
-    EXPECT_EQ(p.r.bonus_counts[kBonusSuperball], 1);
+    EXPECT_EQ(p.g.bonus_counts[kBonusSuperball], 1);
     EXPECT_EQ(p.g.sound_request, 0);
 }
 

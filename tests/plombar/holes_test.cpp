@@ -67,7 +67,7 @@ TEST(PlombarHoles, AwardOnceInTheFifthFrameAndEject84FramesLater) {
         if (c.lamp) {
             EXPECT_EQ(p.lamp(c.lamp), kUnlit);
         }
-        EXPECT_EQ(p.r.kickout_timer[0] | p.r.kickout_timer[1] | p.r.kickout_timer[2] | p.r.kickout_timer[3], 0);
+        EXPECT_EQ(p.r.kickout_timer[0].value | p.r.kickout_timer[1].value | p.r.kickout_timer[2].value | p.r.kickout_timer[3].value, 0);
     }
 }
 
@@ -86,11 +86,11 @@ TEST(PlombarHoles, TheJunkHeapHolesShareOneVisit) {
     Ball hole = ball_at(140, 175, 1);
     p.frame(entry, 0xBF);  // 90 -> 89
     p.hit(hole, 0xC7);     // the same visit: no new entry, the level is not reset
-    EXPECT_EQ(p.r.kickout_timer[kJunkHeapTimer], 88);
+    EXPECT_EQ(p.r.kickout_timer[kJunkHeapTimer].value, 88);
     EXPECT_EQ(hole.level, 1);
     EXPECT_EQ(p.lamp(63), kUnlit);
     // Both count the timer down; the hole that reaches 0 ejects its ball, on the playfield.
-    p.r.kickout_timer[kJunkHeapTimer] = 1;
+    p.r.kickout_timer[kJunkHeapTimer].value = 1;
     hole.element_cooldown = 0;
     p.hit(hole, 0xC7);
     EXPECT_EQ(hole.x, 144);
@@ -183,7 +183,7 @@ TEST(PlombarHoles, UnlitSuperballHoleCountsOncePerVisit) {
     Plombar p;
     Ball b = ball_at(260, 140);
     p.frames_until_eject(b, 0xC5);
-    EXPECT_EQ(p.r.bonus_counts[kBonusSuperball], 1);
+    EXPECT_EQ(p.g.bonus_counts[kBonusSuperball], 1);
     EXPECT_EQ(p.r.shown.text, "LEFT RAMP TO LIGHT SUPERBALL");
 }
 
@@ -201,26 +201,24 @@ TEST(PlombarHoles, UnlitLockRaisesTheBumperValue) {
     EXPECT_EQ(p.f.bumper_value_shown, 20000);
 }
 
-// A hold that ends without its eject leaves no half-counted timer behind.
+// A hold that ends without its eject leaves no half-counted timer behind, nor its lamp.
 TEST(PlombarHoles, TimerDoesNotOutliveItsBall) {
     Plombar p;
     Ball b = ball_at(140, 165);
     for (int n = 0; n < 20; ++n) p.frame(b, 0xC6);  // award given, held
-    ASSERT_NE(p.r.kickout_timer[kDisplayToyTimer], 0);
+    ASSERT_NE(p.r.kickout_timer[kDisplayToyTimer].value, 0);
     EXPECT_EQ(p.lamp(15), kLit);
-    // A tilt: the hole colour is no longer handed on and the ball rolls away; the frame
-    // after the first one without the hold finds the timer without its ball.
+    // A tilt: the hole colour is no longer handed on and the ball rolls away.
+    p.away_frame(ball_at(200, 300));
+    EXPECT_EQ(p.r.kickout_timer[kDisplayToyTimer].value, 0);
     p.r.frame_rules(p.g);
-    EXPECT_NE(p.r.kickout_timer[kDisplayToyTimer], 0);
-    p.r.frame_rules(p.g);
-    EXPECT_EQ(p.r.kickout_timer[kDisplayToyTimer], 0);
     EXPECT_EQ(p.lamp(15), kUnlit);
     // The next visit is a whole visit with its entry sound and its award.
     p.f.display_toy_level = 2;
     Ball next = ball_at(140, 165);
     p.frame(next, 0xC6);
     EXPECT_EQ(p.g.sound_request, 0x0B);
-    EXPECT_EQ(p.r.kickout_timer[kDisplayToyTimer], 89);
+    EXPECT_EQ(p.r.kickout_timer[kDisplayToyTimer].value, 89);
     const uint32_t before = p.score();
     for (int n = 0; n < 4; ++n) p.frame(next, 0xC6);
     EXPECT_EQ(p.score() - before, 1000000u);
@@ -232,14 +230,12 @@ TEST(PlombarHoles, TimerDoesNotOutliveItsBall) {
     p.f.superball_window = 360;
     p.frame(s, 0xC5);
     EXPECT_EQ(s.vy, 400);
-    p.f.superball_window = 0;
-    p.r.frame_rules(p.g);
-    EXPECT_EQ(p.r.kickout_timer[kSuperballTimer], 0);
+    p.away_frame(ball_at(200, 300));
+    EXPECT_EQ(p.r.kickout_timer[kSuperballTimer].value, 0);
 }
 
 TEST(PlombarLock, TwoLocksThenMultiballAndJackpot) {
     Plombar p;
-    p.g.BallSlot.active[0] = 1;
     for (int lock = 1; lock <= 2; ++lock) {
         p.f.lock_lit = 1;
         Ball b = ball_at(138, 100, 0, 10, 10);
@@ -250,7 +246,7 @@ TEST(PlombarLock, TwoLocksThenMultiballAndJackpot) {
         EXPECT_EQ(b.vx, 0);
         EXPECT_EQ(b.vy, 0);
         EXPECT_EQ(b.element_cooldown, 30);
-        EXPECT_EQ(p.r.kickout_timer[kLockTimer], 0);
+        EXPECT_EQ(p.r.kickout_timer[kLockTimer].value, 0);
         EXPECT_EQ(p.r.shown.text, "BALL LOCKED");
         EXPECT_EQ(p.g.sound_request, 0x0D);
         EXPECT_EQ(p.f.assembly_line_level, 2);
@@ -258,7 +254,7 @@ TEST(PlombarLock, TwoLocksThenMultiballAndJackpot) {
         // Relaunched: the launch resets the level.
         p.r.launch_rules(p.g);
         EXPECT_EQ(p.f.assembly_line_level, 1);
-        EXPECT_EQ(p.r.ball_save_timer, 240);
+        EXPECT_EQ(p.g.ball_save_timer, 240);
     }
     // The third lit entry readies the multiball; the ball is held and ejected.
     p.f.lock_lit = 1;
@@ -307,6 +303,7 @@ TEST(PlombarLock, NoLockWhileExtraBallsAreInPlay) {
 TEST(PlombarLock, LockedBallIsAlwaysLaunchable) {
     Plombar p;
     engine::BallSlotBlock& s = p.g.BallSlot;
+    s.active[0] = 0;
     s.active[2] = 1;
     s.x[2] = 284;
     s.y[2] = 336;

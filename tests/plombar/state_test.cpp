@@ -90,7 +90,12 @@ TEST(PlombarData, TextsFitTheStrip) {
     EXPECT_EQ(definition().attract_text_count, 32);
     for (const DisplayToyAward& a : DisplayToyAwards) EXPECT_LE(a.text.size(), 20u);
     for (std::string_view t : JunkHeapTexts) EXPECT_LE(t.size(), 20u);
-    for (const BonusItem& b : BonusItems) EXPECT_EQ(b.text.substr(b.text.size() - 2), " 1");
+    const engine::TableDef& def = definition();
+    ASSERT_EQ(def.bonus_item_count, 4);
+    EXPECT_STREQ(def.bonus_items[kBonusSuperball].text, "SUPERBALL LANES  50K X 1");
+    EXPECT_STREQ(def.bonus_items[kBonusPaintShop].text, "PAINT SHOP VISIT 50K X 1");
+    EXPECT_STREQ(def.bonus_items[kBonusSkateboard].text, "SKATEBOARD RAMP 250K X 1");
+    EXPECT_STREQ(def.bonus_items[kBonusToyExpress].text, "TOY EXPRESS     300K X 1");
     // Every pair has at least one line.
     for (size_t i = 0; i < AttractTexts.size(); i += 2)
         EXPECT_FALSE(*AttractTexts[i] == 0 && *AttractTexts[i + 1] == 0);

@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include "engine/kickout.h"
 #include "engine/startup.h"
 #include "tables/plombar/plombar.h"
 
@@ -10,12 +11,17 @@ using namespace tables::plombar;
 Plombar::Plombar()
     : g(m, dos, definition()), r(rules_of(g)), f(g.PlayerState) {
     engine::load_program(g);
+    g.BallSlot.active[0] = 1;  // the scanned ball, low on the table
+    g.BallSlot.x[0] = 150;
+    g.BallSlot.y[0] = 300;
+    g.scan_slot = 0;
     g.map_segment = g.picture_segment;
     g.map_segment_lower = uint16_t(g.map_segment + 0x0FA0);
     r.launch_rules(g);
 }
 
 void Plombar::hit(Ball& b, uint8_t colour) {
+    ++g.scan_serial;
     g.CurrentBall = {b.x, b.y, b.vy, b.vx, b.level};
     g.element_cooldown = b.element_cooldown;
     g.ball_override = 0;
@@ -29,6 +35,14 @@ void Plombar::hit(Ball& b, uint8_t colour) {
         b.vx = g.CurrentBall.vx;
         b.vy = g.CurrentBall.vy;
     }
+    engine::release_lost_holes(g, 0);
+}
+
+void Plombar::away_frame(const Ball& b) {
+    r.frame_rules(g);
+    ++g.scan_serial;
+    g.CurrentBall = {b.x, b.y, b.vy, b.vx, b.level};
+    engine::release_lost_holes(g, 0);
 }
 
 void Plombar::frame(Ball& b, uint8_t colour) {

@@ -27,8 +27,11 @@ struct Plombar {
     void frame(Ball& b, uint8_t colour);
     // Frames until the handler ejects the ball (or `limit` frames); returns the frames run.
     int frames_until_eject(Ball& b, uint8_t colour, int limit = 200);
-    // Calls the handler of a colour once, as the scan does.
+    // Calls the handler of a colour once, as the scan of ball slot 0 does.
     void hit(Ball& b, uint8_t colour);
+    // A frame in which the ball (moved to where `b` says) meets no element: the scan finds
+    // the holes that lost their ball.
+    void away_frame(const Ball& b);
     uint8_t map_at(int x, int y);
     uint32_t score() { return g.PlayerState.score(); }
     uint8_t lamp(int n) { return tables::plombar::lamp(g, n); }
