@@ -19,7 +19,7 @@ constexpr uint16_t kLineWidth = 320;
 // How a text is drawn: the glyph set, the columns used of each glyph, its rows and the
 // advance from one character to the next.
 struct Face {
-    const DotFont& font;
+    const FontData& font;
     uint8_t columns;
     uint8_t rows;
     uint8_t advance;
@@ -28,7 +28,7 @@ struct Face {
 enum class FaceKind { Large, Medium, Small, Narrow };
 
 Face face(const Game& g, FaceKind kind) {
-    const DotFonts& f = *g.fonts;
+    const FontSet& f = *g.fonts;
     switch (kind) {
         case FaceKind::Large: return {f.large, 7, 7, 16};
         case FaceKind::Medium: return {f.medium, 5, 5, 11};
@@ -118,11 +118,6 @@ void show_message(Game& g, std::string_view text, uint16_t start, uint8_t effect
 }
 
 }  // namespace
-
-const DotFonts& program_fonts() {
-    static const DotFonts fonts;  // no glyphs yet: every character draws blank
-    return fonts;
-}
 
 void show_dmd_message(Game& g, std::string_view text, uint16_t start, uint8_t effect, uint8_t font) {
     show_message(g, text, start, effect, font, false);

@@ -7,40 +7,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "display/table_data.h"
+
 namespace engine {
 struct Game;
 }
 
 namespace display {
-
-// A glyph set: one byte per glyph row, top row first, bit 7 the leftmost column; the glyph
-// of character code k is glyph k - first.
-struct DotFont {
-    uint8_t first = 0x20;         // character code of glyph 0
-    uint8_t count = 0;            // glyphs in the set
-    uint8_t bytes_per_glyph = 0;  // 8 large, 5 medium and small
-    uint8_t columns = 0;          // bits used per row: 7 large, 5 medium, 4 small
-    uint8_t rows = 0;             // glyph rows: 7 large, 5 medium and small
-    uint8_t advance = 0;          // points from one character to the next: 16, 11, 8
-    const uint8_t* glyphs = nullptr;  // count x bytes_per_glyph
-
-    // The glyph bytes of a character code; a code outside the set gives a blank glyph.
-    const uint8_t* glyph(uint8_t code) const {
-        static constexpr uint8_t kBlank[8] = {};
-        const unsigned k = unsigned(code) - first;
-        return (glyphs && code >= first && k < count) ? glyphs + size_t(k) * bytes_per_glyph : kBlank;
-    }
-};
-
-// The three glyph sets. The narrow font is the small one drawn with its first three columns.
-struct DotFonts {
-    DotFont large;   // 65 glyphs 20h-60h, 7x7 in 8 bytes
-    DotFont medium;  // 64 glyphs 20h-5Fh, 5x5
-    DotFont small;   // 64 glyphs 20h-5Fh, 4x5
-};
-
-// The fonts the programs draw with.
-const DotFonts& program_fonts();
 
 // The dots of the current message. Offsets are points, row x 320 + column; 0 ends the list,
 // 1 marks a removed dot. Nothing is ever written past the slots.

@@ -18,7 +18,7 @@ Game::Game(plat::Machine& machine, plat::Dos& dos_services, const TableDef& def)
         split_line = 441;
         camera_limit = 298;
     }
-    fonts = &display::program_fonts();
+    fonts = &display::shared_fonts();
     message_text.reserve(64);
     score_text.fill(' ');
     score_text.back() = 0;

@@ -146,7 +146,7 @@ struct Game {
     int16_t glint_position = -8;
     uint16_t score_display_state = 0;
     std::array<char, 16> score_text{};  // 4 prefix characters, 11 characters, NUL
-    const display::DotFonts* fonts = nullptr;
+    const display::FontSet* fonts = nullptr;
     display::DotListBlock DotList;
     display::CoveredPointsBlock CoveredPoints;
 

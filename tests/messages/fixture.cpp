@@ -24,11 +24,11 @@ std::array<uint8_t, Glyphs * Bytes> patterned(unsigned columns, unsigned rows) {
 
 }  // namespace
 
-const display::DotFonts& test_fonts() {
+const display::FontSet& test_fonts() {
     static const auto large = patterned<65, 8>(7, 7);
     static const auto medium = patterned<64, 5>(5, 5);
     static const auto small = patterned<64, 5>(4, 5);
-    static const display::DotFonts fonts = {
+    static const display::FontSet fonts = {
         {0x20, 65, 8, 7, 7, 16, large.data()},
         {0x20, 64, 5, 5, 5, 11, medium.data()},
         {0x20, 64, 5, 4, 5, 8, small.data()},

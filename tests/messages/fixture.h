@@ -13,7 +13,7 @@
 namespace msgtest {
 
 // Every glyph but the blank has its own pattern of dots (some 40% of the cells lit).
-const display::DotFonts& test_fonts();
+const display::FontSet& test_fonts();
 
 struct Program {
     explicit Program(const engine::TableDef& def, bool driver = true, char players = '1');
