@@ -63,7 +63,7 @@ Report play(int balls, uint64_t frame_limit) {
     bool was_active[3] = {};
     run.host.each_frame = [&](plat::Machine&, uint64_t frame) {
         rep.frames = frame;
-        g.balls_per_game = 0;  // the demo goes on for as many balls as the check needs
+        g.balls_per_game = 0;  // 256 balls: the demo goes on for as many as the check needs
         engine::BallSlotBlock& b = g.BallSlot;
         // The launch: the demo holds the plunger; the check lets go at the chosen pull.
         g.demo_mode = 1;
@@ -74,13 +74,19 @@ Report play(int balls, uint64_t frame_limit) {
             seed = seed * 1103515245u + 12345u;
             next_pull = uint16_t(500 + 20 * ((seed >> 16) % 16));
         }
+        // A ball has ended when it left its slot, or when a new ball was served in the
+        // pass that drained the last one.
+        int ended = 0;
+        for (int s = 0; s < 3; ++s)
+            if (was_active[s] && !b.active[s]) ++ended;
+        if (g.serve_countdown == 6) ++ended;
+        for (; ended > 0; --ended) {
+            const uint32_t hits = r.element_hits[0xCC - 0xAA];
+            if (hits != outlane_hits) ++rep.outlanes;
+            else ++rep.drains;
+            outlane_hits = hits;
+        }
         for (int s = 0; s < 3; ++s) {
-            if (was_active[s] && !b.active[s]) {
-                const uint32_t hits = r.element_hits[0xCC - 0xAA];
-                if (hits != outlane_hits) ++rep.outlanes;
-                else ++rep.drains;
-                outlane_hits = hits;
-            }
             was_active[s] = b.active[s];
             Watch& w = watch[s];
             const bool lane = b.x[s] >= 280 && b.y[s] >= 220;
@@ -108,12 +114,12 @@ Report play(int balls, uint64_t frame_limit) {
 }
 
 TEST(PlombarPlayCheck, EveryElementIsReachedAndNoBallStaysStuck) {
-    const Report rep = play(60, 400000);
+    const Report rep = play(150, 400000);
     std::printf("play check: %u launches, %u drains, %u outlanes, %u stuck, %llu frames\n", rep.launches,
                 rep.drains, rep.outlanes, rep.stuck, static_cast<unsigned long long>(rep.frames));
     for (const auto& [name, n] : rep.reached) std::printf("  %-24s %u\n", name.c_str(), n);
     EXPECT_EQ(rep.stuck, 0u);
-    EXPECT_GE(rep.drains + rep.outlanes, 60u);
+    EXPECT_GE(rep.drains + rep.outlanes, 150u);
     for (const auto& [name, n] : rep.reached) EXPECT_GT(n, 0u) << name << " was never reached";
 }
 
