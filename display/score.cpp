@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/dmd.h"
+#include "display/sprites.h"
 #include "display/video.h"
 #include "engine/game.h"
 
@@ -23,25 +24,18 @@ void map_mask(Game& g, uint8_t mask) {
 
 char digit_char(unsigned d) { return char('0' + d); }
 
-// ---- digit sprites of the status line: 12 x 17 points, 3 bytes per plane row ----
+// ---- digit sprites of the status line ----
 
-constexpr uint16_t kDigitBytes = 3, kDigitRows = 17, kDigitWidth = 12;
-constexpr size_t kDigitSpriteSize = size_t(kDigitRows) * 4 * kDigitBytes;
-
-// Stand-in images until the tables' own digit sprites exist: seven-segment digits in a
-// light colour on the status line's background.
-struct DigitSprites {
-    std::array<std::array<uint8_t, kDigitSpriteSize>, 11> sprite{};
-};
-
-DigitSprites make_digit_sprites(uint8_t background) {
+// Stand-in digits while a table has none of its own: 12 x 17 points (3 bytes per plane
+// row), seven segments in a light colour on the status line's background.
+std::vector<PlanarSprite> stand_in_digits(uint8_t background) {
+    constexpr uint16_t kBytes = 3, kRows = 17, kWidth = 12;
     // Segments a b c d e f g as bits 0-6, for 0-9; the blank has none.
     static constexpr uint8_t kSegments[11] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F, 0x00};
     constexpr uint8_t kLit = 0x3F;
-    DigitSprites d;
-    for (size_t n = 0; n < d.sprite.size(); ++n) {
-        const uint8_t s = kSegments[n];
-        auto lit = [&](int x, int y) {
+    std::vector<PlanarSprite> digits;
+    for (const uint8_t s : kSegments) {
+        auto lit = [s](int x, int y) {
             const bool top = y >= 1 && y <= 2, mid = y >= 7 && y <= 8, bottom = y >= 14 && y <= 15;
             const bool across = x >= 3 && x <= 8;
             const bool left = x >= 1 && x <= 2, right = x >= 9 && x <= 10;
@@ -50,30 +44,23 @@ DigitSprites make_digit_sprites(uint8_t background) {
                    ((s & 0x08) && bottom && across) || ((s & 0x10) && left && lower) || ((s & 0x20) && left && upper) ||
                    ((s & 0x40) && mid && across);
         };
-        for (int y = 0; y < kDigitRows; ++y)
-            for (int x = 0; x < kDigitWidth; ++x)
-                d.sprite[n][(size_t(y) * 4 + size_t(x & 3)) * kDigitBytes + size_t(x >> 2)] =
-                    lit(x, y) ? kLit : background;
+        PlanarSprite d{0, 0, kBytes, kRows, std::vector<uint8_t>(size_t(kRows) * 4 * kBytes)};
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                d.data[(size_t(y) * 4 + size_t(x & 3)) * kBytes + size_t(x >> 2)] = lit(x, y) ? kLit : background;
+        digits.push_back(std::move(d));
     }
+    return digits;
+}
+
+// The record of a digit (0-9, 10 the blank), with its place written into it.
+PlanarSprite& digit_at(Game& g, uint8_t digit, uint16_t x, uint16_t y) {
+    std::vector<PlanarSprite>& digits = g.VideoData.sprites.digits;
+    if (digits.size() < 11) digits = stand_in_digits(g.table.status_clear_colour);
+    PlanarSprite& d = digits[std::min<uint8_t>(digit, kBlankDigit)];
+    d.x = x;
+    d.y = y;
     return d;
-}
-
-const uint8_t* digit_sprite(const Game& g, uint8_t digit) {
-    static const DigitSprites on_clear = make_digit_sprites(0x2F);
-    static const DigitSprites on_black = make_digit_sprites(0x00);
-    const DigitSprites& set = g.table.status_clear_colour == 0 ? on_black : on_clear;
-    return set.sprite[std::min<uint8_t>(digit, kBlankDigit)].data();
-}
-
-// Copies a digit sprite to a video offset, plane by plane, rows 80 bytes apart.
-void blit_digit(Game& g, const uint8_t* sprite, uint16_t at) {
-    for (uint16_t r = 0; r < kDigitRows; ++r, at = uint16_t(at + kRowBytes))
-        for (int plane = 0; plane < 4; ++plane) {
-            map_mask(g, uint8_t(1 << plane));
-            for (uint16_t b = 0; b < kDigitBytes; ++b)
-                g.m.wr8(plat::FarPtr(kVideoSegment, uint16_t(at + b)), *sprite++);
-        }
-    map_mask(g, 0x0F);
 }
 
 // The ten positions of a number: ' ' before the first digit.
@@ -288,14 +275,13 @@ void draw_number_sprites(Game& g, uint32_t value, uint8_t line) {
 
 void draw_score_digit(Game& g, uint8_t digit, uint8_t position) {
     position = std::min<uint8_t>(position, 20);
-    const uint16_t x = uint16_t(76 + 12 * position);
-    blit_digit(g, digit_sprite(g, digit), uint16_t(2 * kRowBytes + x / 4));  // in the strip
+    blit_sprite(g, digit_at(g, digit, uint16_t(76 + 12 * position), 2));  // row 2: in the strip
 }
 
 void draw_score_digit_at(Game& g, uint8_t digit, uint16_t x, uint16_t row) {
-    g.VideoData.draw_page = 0;
-    if (row >= g.VideoData.RowOffsets.size() || x >= 320) return;
-    blit_digit(g, digit_sprite(g, digit), uint16_t(g.VideoData.draw_page + row * kRowBytes + x / 4));
+    g.VideoData.draw_page = 0;  // rows counted from the top of video memory
+    if (row >= g.VideoData.RowOffsets.size()) return;
+    blit_sprite(g, digit_at(g, digit, x, row));
 }
 
 void clear_status_area(Game& g) {

@@ -64,6 +64,9 @@ struct TableSprites {
     MaskedSprite ball;     // the ball, 15 × 14; empty: the engine's own
     PausePicture pause_picture;
     std::vector<PaletteLampRecord> palette_lamps;  // lamp 51 at record 0
+    // First series: ScoreDigitSprites, the digits 0-9 and a blank (x and y are written by
+    // each draw); fewer than 11: the status line uses stand-in digits.
+    std::vector<PlanarSprite> digits;
 };
 
 struct TableData;
