@@ -110,7 +110,8 @@ struct TableData {
     // attract_lamps: a LampList (order counter, one state per lamp, FFh), empty if none.
     std::span<const uint8_t> attract_lamps;
     SpriteData plunger;         // empty for a table without a plunger sprite
-    MaskedSpriteData ball;      // ball_sprite, 15 × 14
+    MaskedSpriteData ball;      // ball_sprite, 15 × 14 (the first of `balls`)
+    std::span<const MaskedSpriteData> balls;    // every ball picture (QUORVEL has five)
     std::span<const SpriteData> digit_sprites;  // ScoreDigitSprites: 0-9 and a blank
     PointPictureData pause_picture;             // first series; width 0 when none
     const FontSet* fonts = nullptr;

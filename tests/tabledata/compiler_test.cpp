@@ -149,6 +149,7 @@ TEST(TableCompiler, FirstSeriesDigitsAndPausePicture) {
     }
     src += "digits 0,2 d0 d1 d2 d3 d4 d5 d6 d7 d8 d9 d10\n";
     src += "bitmap p 4,2 a=05h b=06h\nabab\nbaba\npause 64,3 p\n";
+    src += "ball 20h-27h\nball 30h-37h\n";
     const tablec::Source s = tablec::parse_source_text(src, "t.tbl");
     const tablec::Compiled c = tablec::compile(s, fonts());
     EXPECT_EQ(c.series, 1);
@@ -160,6 +161,10 @@ TEST(TableCompiler, FirstSeriesDigitsAndPausePicture) {
     ASSERT_TRUE(c.pause.has_value());
     EXPECT_EQ(c.pause_x, 64);
     EXPECT_EQ(c.pause->px, (std::vector<uint8_t>{5, 6, 5, 6, 6, 5, 6, 5}));
+    // Several ball pictures, each in its own colours, transparent outside the ball.
+    ASSERT_EQ(c.balls.size(), 2u);
+    EXPECT_EQ(c.balls[0][0], 0);
+    EXPECT_GE(c.balls[1][7 * 15 + 7], 0x30);
     // A bitmap row of the wrong width names its line.
     EXPECT_NE(first_problem("bitmap q 4,1 .=00h\n...\n").find("t.tbl:10: bitmap row of 3 points"), std::string::npos);
 }

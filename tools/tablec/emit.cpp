@@ -89,7 +89,12 @@ void emit_table(const Compiled& c, const std::string& cpp_path, const std::strin
     if (!c.lamp_sprites.empty()) o << "const SpriteData kLampSprites[] = {\n" << lamps_init.str() << "};\n";
     if (!c.attract_lamps.empty()) array(o, "uint8_t", "kAttractLamps", c.attract_lamps);
     if (c.plunger) array(o, "uint8_t", "kPlunger", c.plunger->data);
-    if (!c.ball.empty()) array(o, "uint8_t", "kBall", c.ball);
+    std::ostringstream balls_init;
+    for (size_t i = 0; i < c.balls.size(); ++i) {
+        array(o, "uint8_t", "kBall" + std::to_string(i), c.balls[i]);
+        balls_init << "    MaskedSpriteData{15, 14, kBall" << i << "},\n";
+    }
+    if (!c.balls.empty()) o << "const MaskedSpriteData kBalls[] = {\n" << balls_init.str() << "};\n";
     std::ostringstream digits_init;
     for (size_t i = 0; i < c.digits.size(); ++i) {
         const std::string nm = "kDigit" + std::to_string(i);
@@ -111,7 +116,7 @@ void emit_table(const Compiled& c, const std::string& cpp_path, const std::strin
     o << "        t.lamp_count = " << c.lamp_count << ";\n";
     if (!c.attract_lamps.empty()) o << "        t.attract_lamps = kAttractLamps;\n";
     if (c.plunger) o << "        t.plunger = SpriteData" << sprite_init(*c.plunger, "kPlunger") << ";\n";
-    if (!c.ball.empty()) o << "        t.ball = MaskedSpriteData{15, 14, kBall};\n";
+    if (!c.balls.empty()) o << "        t.ball = kBalls[0];\n        t.balls = kBalls;\n";
     if (!c.digits.empty()) o << "        t.digit_sprites = kDigits;\n";
     if (c.pause)
         o << "        t.pause_picture = PointPictureData{" << c.pause_x << ", " << c.pause_y << ", " << c.pause->w

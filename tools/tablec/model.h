@@ -160,7 +160,7 @@ struct Source {
     std::vector<uint8_t> attract;  // states of lamps 1..n; empty when none
     std::vector<Flipper> flippers;
     Plunger plunger;
-    std::optional<ColourRange> ball;
+    std::vector<ColourRange> balls;     // one or more ball pictures
     std::map<std::string, Bitmap> bitmaps;
     std::vector<std::string> digits;    // bitmap names of 0-9 and blank
     int digits_x = 0, digits_y = 0;
@@ -203,7 +203,7 @@ struct Compiled {
     int lamp_count = 0;
     std::vector<uint8_t> attract_lamps;  // LampList bytes
     std::optional<Sprite> plunger;
-    std::vector<uint8_t> ball;  // 15 × 14
+    std::vector<std::vector<uint8_t>> balls;  // each 15 × 14
     std::vector<Sprite> digits;
     std::optional<Bitmap> pause;
     int pause_x = 0, pause_y = 0;

@@ -624,8 +624,8 @@ private:
             }
         } else if (k == "ball") {
             need(l, 2);
-            s_.ball = colours(l, l.tok[1]);
-            if (s_.ball->lo == 0) fail(l, "colour 0 is the ball's transparent colour");
+            s_.balls.push_back(colours(l, l.tok[1]));
+            if (s_.balls.back().lo == 0) fail(l, "colour 0 is the ball's transparent colour");
         } else if (k == "digits") {
             need(l, 13);
             const Pt at = point(l, l.tok[1]);

@@ -564,16 +564,17 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
         c.attract_lamps.push_back(0xFF);
     }
 
-    // The ball: a shaded sphere in the outline the physics tests.
-    if (s.ball) {
-        check_colours(s, *s.ball, Role::Decor, "ball", "ball");
-        c.ball.assign(15 * 14, 0);
+    // The balls: shaded spheres in the outline the physics tests.
+    for (const ColourRange& range : s.balls) {
+        check_colours(s, range, Role::Decor, "ball", "ball");
+        std::vector<uint8_t> ball(15 * 14, 0);
         Shade sh;
         for (int y = 0; y < 14; ++y)
             for (int x = kBallSpan[y][0]; x <= kBallSpan[y][1]; ++x) {
                 const double u = (x + 0.5 - 7.5) / 7.5, v = (y + 0.5 - 7.0) / 7.0;
-                c.ball[size_t(y) * 15 + size_t(x)] = uint8_t(pick(*s.ball, round_light(u, v), sh, x, y));
+                ball[size_t(y) * 15 + size_t(x)] = uint8_t(pick(range, round_light(u, v), sh, x, y));
             }
+        c.balls.push_back(ball);
     }
 
     // First series: digit sprites and the pause picture, from bitmaps.
