@@ -29,8 +29,8 @@ double lit(double nx, double ny, double nz) {
     const double diffuse = std::max(0.0, nx * kLight.x + ny * kLight.y + nz * kLight.z);
     // A small highlight where the surface faces the light.
     const double rz = 2 * nz * (nx * kLight.x + ny * kLight.y + nz * kLight.z) - kLight.z;
-    const double spec = std::pow(std::max(0.0, rz), 10.0);
-    return std::clamp(diffuse * 1.05 + spec * 0.35 - 0.05, 0.0, 1.0);
+    const double shine = std::pow(std::max(0.0, rz), 10.0);
+    return std::clamp(diffuse * 1.05 + shine * 0.35 - 0.05, 0.0, 1.0);
 }
 
 // The tube or dome light of a point whose offset from the centre line, in radii, is (u, v).
