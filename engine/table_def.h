@@ -374,8 +374,8 @@ struct TableDef {
     bool message_delays_countdown = false;  // a message pushes the next countdown second back
     uint16_t scatter_hold = 150;         // effect 1: count at which the scatter begins
     uint16_t fade_hold = 200;            // effect 6: count at which the fade begins
-    uint16_t scatter_sound = 0x700D;     // effect 1's sound (kNoSound: none)
-    uint16_t slide_sound = 0x000E;       // effects 8, 9 and 11 (kNoSound: none)
+    uint16_t scatter_sound = 0x700D;     // effect 1's sound, 0Dh at position 7 (FFFFh none)
+    uint16_t slide_sound = 0x000E;       // effects 8, 9 and 11, 0Eh (FFFFh none)
     bool dmd_raster_markers = true;      // animate_dmd sets the border markers
     bool dmd_two_pass_plot = false;      // first series: save under all dots, then plot all
 
