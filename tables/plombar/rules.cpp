@@ -5,6 +5,7 @@
 #include "display/dmd.h"
 #include "display/score.h"
 #include "engine/physics.h"
+#include "engine/sound.h"
 #include "engine/variables.h"
 
 namespace tables::plombar {
@@ -74,15 +75,6 @@ void sound_at_once(Game& g, uint16_t sample, uint16_t rate) {
     g.sound_now = sample;
 }
 
-void start_sweep(Game& g, Sweep kind, uint16_t rate, uint16_t first, uint16_t second) {
-    PlombarRules& r = rules_of(g);
-    g.sample_rate = rate;
-    r.sweep.kind = kind;
-    r.sweep.rate = rate;
-    r.sweep.first = first;
-    r.sweep.second = second;
-    ++r.sweep.count;
-}
 
 // ---------------------------------------------------------------- state and variables
 
@@ -191,7 +183,7 @@ void ramps_rule(Game& g, uint8_t bit) {
 
 void jackpot_award(Game& g, Ball& b) {
     PlayerFields f = fields(g);
-    start_sweep(g, Sweep::DoubleFalling, 11000, 0x0F, 0x0D);
+    engine::start_sweep(g, engine::kDoubleFallingSweep, 11000, 0x0F, 0x0D);
     f.jackpot_lit = 0;
     set_lamp(g, 1, kUnlit);
     show_message(g, {"JACKPOT  JACKPOT", 960, 1, kLarge});
@@ -206,7 +198,7 @@ void path_award(Game& g, Ball& b) {
     engine::add_to_score(g, 2000000);
     b.element_cooldown = 15;
     ++g.bonus_counts[kBonusToyExpress];
-    start_sweep(g, Sweep::DoubleFalling, 11000, 0x0A, 0x08);
+    engine::start_sweep(g, engine::kDoubleFallingSweep, 11000, 0x0A, 0x08);
 }
 
 }  // namespace
@@ -356,7 +348,7 @@ void clown_targets_handler(Game& g, uint8_t) {
 void passage_hole_handler(Game& g, uint8_t colour) {
     auto award = [](Game& gg) {
         engine::add_to_score(gg, 100000);
-        start_sweep(gg, Sweep::FastRising, 10000, 0x0D, 0);
+        engine::start_sweep(gg, engine::kRisingSweep, 10000, 0x0D, 0);
         engine::add_to_score(gg, 30000);
     };
     auto out = [](Game& gg) {
@@ -384,7 +376,7 @@ void junk_heap_hole_handler(Game& g, uint8_t colour) {
         show_message(gg, {JunkHeapTexts[level - 1u], 2240, 5, kLarge, 0x21});
         set_lamp(gg, 2, kBlinking);
         f.skateboard_millions_window = 480;
-        start_sweep(gg, Sweep::FastRising, 10000, 0x0D, 0);
+        engine::start_sweep(gg, engine::kRisingSweep, 10000, 0x0D, 0);
         engine::add_to_score(gg, 30000);
     };
     auto out = [](Game& gg) {
@@ -407,7 +399,7 @@ void award_level_hole_handler(Game& g, uint8_t colour) {
             const DisplayToyAward& a = DisplayToyAwards[std::max<uint16_t>(level, 1) - 1u];
             engine::add_to_score(gg, a.value);
             show_message(gg, {a.text, 1920, 7, kLarge});
-            start_sweep(gg, Sweep::DoubleFalling, 11000, 0x0E, 0x08);
+            engine::start_sweep(gg, engine::kDoubleFallingSweep, 11000, 0x0E, 0x08);
         } else {
             engine::add_to_score(gg, 1000000);
             set_lamp(gg, 61, kLit);
@@ -416,7 +408,7 @@ void award_level_hole_handler(Game& g, uint8_t colour) {
                 request_sound(gg, 0x0D);
             }
             gg.extra_ball = 1;
-            start_sweep(gg, Sweep::Falling, 10000, 0x10, 0x0E);
+            engine::start_sweep(gg, engine::kFallingSweep, 10000, 0x10, 0x0E);
         }
         f.display_toy_level = 1;
     };
@@ -433,7 +425,7 @@ void lock_hole_handler(Game& g, uint8_t colour) {
             f.multiball_ready = 0;
             f.locks_made = 0;
             show_message(gg, {"BALLS RELEASED", 2240, 1, kLarge});
-            start_sweep(gg, Sweep::FastRising, 5000, 0x0D, 0);
+            engine::start_sweep(gg, engine::kRisingSweep, 5000, 0x0D, 0);
             engine::add_to_score(gg, 50000);
             return;
         }
@@ -490,7 +482,7 @@ void millions_ramp_handler(Game& g, uint8_t) {
     }
     engine::add_to_score(g, times_level(g, award));
     show_message(g, {text, 2560, 2, kLarge, 0x11});
-    start_sweep(g, Sweep::SlowRising, 5000, 0x11, 0);
+    engine::start_sweep(g, engine::kSlowRisingSweep, 5000, 0x11, 0);
     b.element_cooldown = 15;
 }
 
@@ -517,7 +509,7 @@ void paint_shop_ramp_handler(Game& g, uint8_t) {
     set_lamp(g, 6 + f.paint_shop_visits, kLit);
     engine::add_to_score(g, times_level(g, 100000));
     b.element_cooldown = 15;
-    start_sweep(g, Sweep::FastRising, 10000, 0x07, 0x10);
+    engine::start_sweep(g, engine::kRisingSweep, 10000, 0x07, 0x10);
 }
 
 void superball_lane_handler(Game& g, uint8_t colour) {
@@ -538,7 +530,7 @@ void superball_lane_handler(Game& g, uint8_t colour) {
     auto award = [](Game& gg) {
         show_message(gg, {"LEFT RAMP TO LIGHT SUPERBALL", 2240, 1, kMedium, 0x12});
         engine::add_to_score(gg, 50000);
-        start_sweep(gg, Sweep::FastRising, 10000, 0x10, 0);
+        engine::start_sweep(gg, engine::kRisingSweep, 10000, 0x10, 0);
         engine::add_to_score(gg, 30000);
     };
     auto out = [](Game& gg) { eject(gg, 265, 143, -50, 100, 25, 0); };
@@ -571,7 +563,7 @@ void multiplier_lanes_handler(Game& g, uint8_t) {
     for (size_t i = 0; i < 4; ++i) f.multiplier_lane_flags[i] = 2;
     set_lamps(g, 3, 6, kUnlit);
     engine::add_to_score(g, 20000);
-    start_sweep(g, Sweep::Falling, 10000, 0x07, 0);
+    engine::start_sweep(g, engine::kFallingSweep, 10000, 0x07, 0);
     if (f.bonus_multiplier < 4) {
         f.bonus_multiplier += 1;
         set_lamp(g, 55 + f.bonus_multiplier, kLit);

@@ -31,9 +31,6 @@ struct Ball {
 // The kick-out holes' timers (the junk heap entry and the junk heap hole share one).
 enum HoleTimer : uint8_t { kJunkHeapTimer = 0, kDisplayToyTimer = 1, kLockTimer = 2, kSuperballTimer = 3 };
 
-// The pitch sweeps the rules start.
-enum class Sweep : uint8_t { FastRising, SlowRising, Falling, DoubleFalling };
-
 class PlombarRules : public engine::TableRules {
 public:
     // ---- table variables (shared by the players) ----
@@ -56,11 +53,6 @@ public:
         uint8_t append_colour = 0xFF;
         uint32_t count = 0;  // messages started so far
     } shown;
-    struct SweepStart {
-        Sweep kind = Sweep::FastRising;
-        uint16_t rate = 0, first = 0, second = 0;
-        uint32_t count = 0;  // sweeps started so far
-    } sweep;
 
     void register_variables(engine::Game& g, engine::VarRegistry& v) override;
     void init_player_state(engine::Game& g) override;
@@ -88,7 +80,6 @@ void append_medium(engine::Game& g, std::string_view text, uint16_t offset);
 void append_number(engine::Game& g, uint32_t value, uint16_t offset);
 void request_sound(engine::Game& g, uint16_t sample);
 void sound_at_once(engine::Game& g, uint16_t sample, uint16_t rate);
-void start_sweep(engine::Game& g, Sweep kind, uint16_t rate, uint16_t first, uint16_t second);
 
 // ---- the element handlers, by trigger colour ----
 using Handler = engine::ElementHandler;

@@ -2,6 +2,7 @@
 // when lit, the outlanes, the title letters.
 #include <gtest/gtest.h>
 
+#include "engine/sound.h"
 #include "support.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST(PlombarLanes, MultiplierLanesByPositionAndTheirCompletion) {
     EXPECT_EQ(p.lamp(57), kLit);
     EXPECT_EQ(p.r.shown.text, "MULTIPLIER ADVANCE");
     EXPECT_EQ(p.r.shown.colour, 0x0A);
-    EXPECT_EQ(p.r.sweep.kind, Sweep::Falling);
+    EXPECT_EQ(p.g.pitch_sweep_counter[engine::kFallingSweep], 1);
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(p.f.multiplier_lane_flags[i], 2);
 
     // At multiplier 4 a completion still pays and resets the lanes, without a message.
@@ -241,8 +242,8 @@ TEST(PlombarPath, BothEndsWithinTheWindowPay) {
     EXPECT_EQ(p.r.path_windows[0], 0);
     EXPECT_EQ(p.r.path_windows[1], 0);
     EXPECT_EQ(right.element_cooldown, 15);
-    EXPECT_EQ(p.r.sweep.kind, Sweep::DoubleFalling);
-    EXPECT_EQ(p.r.sweep.first, 0x0A);
+    EXPECT_EQ(p.g.pitch_sweep_counter[engine::kDoubleFallingSweep], 1);
+    EXPECT_EQ(p.g.pitch_sweep_words[engine::sweep_word::kDoubleFirst], 0x0A);
 
     // Too late: the window has closed and the other end opens its own.
     p.hit(left, 0xB5);
@@ -267,7 +268,7 @@ TEST(PlombarRamps, SkateboardRampAwardsMillionsAndJackpot) {
     EXPECT_EQ(p.f.superball_window, 360);
     EXPECT_EQ(p.lamp(48), kBlinking);
     EXPECT_EQ(b.element_cooldown, 15);
-    EXPECT_EQ(p.r.sweep.kind, Sweep::SlowRising);
+    EXPECT_EQ(p.g.pitch_sweep_counter[engine::kSlowRisingSweep], 1);
 
     p.f.skateboard_millions_window = 100;
     p.hit(b, 0xC2);
@@ -289,7 +290,7 @@ TEST(PlombarRamps, SkateboardRampAwardsMillionsAndJackpot) {
     EXPECT_EQ(p.lamp(1), kUnlit);
     EXPECT_EQ(p.g.bonus_counts[kBonusSkateboard], 3);
     EXPECT_EQ(p.f.superball_window, 360);
-    EXPECT_EQ(p.r.sweep.kind, Sweep::DoubleFalling);
+    EXPECT_EQ(p.g.pitch_sweep_counter[engine::kDoubleFallingSweep], 1);
 }
 
 TEST(PlombarRamps, BothRampsRaiseTheLevelOncePerLaunch) {

@@ -2,6 +2,7 @@
 // the multiball; a hole's timer never outlives its ball.
 #include <gtest/gtest.h>
 
+#include "engine/sound.h"
 #include "support.h"
 
 namespace {
@@ -170,11 +171,11 @@ TEST(PlombarHoles, DisplayToyAwardsAndTheExtraBall) {
             EXPECT_EQ(p.g.extra_ball, 1);
             EXPECT_EQ(p.lamp(61), kLit);
             EXPECT_EQ(p.g.sound_request, c.extra_before ? 0x0B : 0x0D);
-            EXPECT_EQ(p.r.sweep.kind, Sweep::Falling);
+            EXPECT_EQ(p.g.pitch_sweep_counter[engine::kFallingSweep], 1);
         } else {
             EXPECT_EQ(p.r.shown.offset, 1920);
             EXPECT_EQ(p.r.shown.effect, 7);
-            EXPECT_EQ(p.r.sweep.kind, Sweep::DoubleFalling);
+            EXPECT_EQ(p.g.pitch_sweep_counter[engine::kDoubleFallingSweep], 1);
         }
     }
 }
