@@ -52,6 +52,12 @@ void Vga::set_mode(uint8_t mode, bool keep_memory) {
     pel_mask_ = 0xFF;
     latched_start_ = 0;
     attr_flipflop_data_ = false;
+    update_write_path();
+}
+
+void Vga::update_write_path() {
+    plain_write_ = !chain4() && (gc_[5] & 3) == 0 && (gc_[3] & 0x1F) == 0 && (gc_[1] & 0x0F) == 0 &&
+                   gc_[8] == 0xFF;
 }
 
 uint8_t Vga::mem_read(uint16_t offset) {
@@ -60,7 +66,7 @@ uint8_t Vga::mem_read(uint16_t offset) {
     return latch_[gc_[4] & 3];
 }
 
-void Vga::mem_write(uint16_t offset, uint8_t v) {
+void Vga::mem_write_slow(uint16_t offset, uint8_t v) {
     if (chain4()) {
         planes_[offset & 3][offset & 0xFFFC] = v;
         return;
@@ -104,7 +110,10 @@ void Vga::port_write(uint16_t port, uint8_t v) {
             break;
         case 0x3C2: misc_ = v; break;
         case 0x3C4: seq_index_ = v & 7; break;
-        case 0x3C5: seq_[seq_index_] = v; break;
+        case 0x3C5:
+            seq_[seq_index_] = v;
+            update_write_path();
+            break;
         case 0x3C6: pel_mask_ = v; break;
         case 0x3C7: dac_read_index_ = v; dac_read_comp_ = 0; break;
         case 0x3C8: dac_write_index_ = v; dac_write_comp_ = 0; break;
@@ -116,7 +125,10 @@ void Vga::port_write(uint16_t port, uint8_t v) {
             }
             break;
         case 0x3CE: gc_index_ = v & 15; break;
-        case 0x3CF: gc_[gc_index_] = v; break;
+        case 0x3CF:
+            gc_[gc_index_] = v;
+            update_write_path();
+            break;
         case 0x3B4:
         case 0x3D4: crtc_index_ = v & 31; break;
         case 0x3B5:

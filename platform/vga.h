@@ -17,7 +17,18 @@ public:
 
     // Video memory window A000:0000-FFFF as the CPU sees it.
     uint8_t mem_read(uint16_t offset);
-    void mem_write(uint16_t offset, uint8_t v);
+    void mem_write(uint16_t offset, uint8_t v) {
+        if (plain_write_) {
+            // Write mode 0 with nothing but the map mask in effect: the common case.
+            const uint8_t mask = seq_[2];
+            if (mask & 1) planes_[0][offset] = v;
+            if (mask & 2) planes_[1][offset] = v;
+            if (mask & 4) planes_[2][offset] = v;
+            if (mask & 8) planes_[3][offset] = v;
+            return;
+        }
+        mem_write_slow(offset, v);
+    }
 
     // Ports 3C0h-3DAh (and the mono aliases 3B4h/3B5h/3BAh). `status` is input status 1.
     void port_write(uint16_t port, uint8_t v);
@@ -55,7 +66,11 @@ public:
     int row_pitch() const;  // bytes per row of the unchained picture
 
 private:
+    void mem_write_slow(uint16_t offset, uint8_t v);
+    void update_write_path();
+
     std::array<std::vector<uint8_t>, 4> planes_;
+    bool plain_write_ = false;
     std::array<uint8_t, 4> latch_{};
     std::array<uint8_t, 8> seq_{};
     std::array<uint8_t, 16> gc_{};

@@ -115,3 +115,24 @@ TEST(Vga, OverscanColourThroughTheAttributeController) {
     EXPECT_EQ(m.vga().attr(0x11), 7);
     EXPECT_EQ(m.vga().overscan_rgb(), 0xFFFF00u);
 }
+
+TEST(Vga, LatchCopyAndBitMaskWrites) {
+    plat::Machine m;
+    unchained(m);
+    m.out16(0x3C4, 0x0F02);
+    m.wr8(FarPtr(0xA000, 0x0010), 0xA5);
+    // Write mode 1 copies all four latched planes, whatever the CPU writes.
+    m.out16(0x3CE, 0x4105);
+    m.rd8(FarPtr(0xA000, 0x0010));
+    m.wr8(FarPtr(0xA000, 0x0020), 0x00);
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(m.vga().plane_byte(p, 0x20), 0xA5) << p;
+    // Back to write mode 0 with a bit mask: only the masked bits come from the CPU.
+    m.out16(0x3CE, 0x4005);
+    m.out16(0x3CE, 0x0F08);
+    m.rd8(FarPtr(0xA000, 0x0010));
+    m.wr8(FarPtr(0xA000, 0x0010), 0xFF);
+    EXPECT_EQ(m.vga().plane_byte(0, 0x10), 0xAF);
+    m.out16(0x3CE, 0xFF08);
+    m.wr8(FarPtr(0xA000, 0x0010), 0x11);  // plain writes again
+    EXPECT_EQ(m.vga().plane_byte(3, 0x10), 0x11);
+}
