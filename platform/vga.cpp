@@ -73,13 +73,6 @@ void Vga::mem_write_slow(uint16_t offset, uint8_t v) {
     }
     const uint8_t mask = seq_[2] & 0x0F;
     const uint8_t write_mode = gc_[5] & 3;
-    if (write_mode == 0 && (gc_[1] & mask) == 0 && (gc_[3] & 0x1F) == 0 && gc_[8] == 0xFF) {
-        // The plain write (no set/reset, rotation, logical operation or bit mask): the byte
-        // itself into every enabled plane.
-        for (int p = 0; p < 4; ++p)
-            if (mask & (1 << p)) planes_[p][offset] = v;
-        return;
-    }
     for (int p = 0; p < 4; ++p) {
         if (!(mask & (1 << p))) continue;
         uint8_t out;
