@@ -2,6 +2,7 @@
 // when lit, the outlanes, the title letters.
 #include <gtest/gtest.h>
 
+#include "engine/dispatch.h"
 #include "engine/sound.h"
 #include "support.h"
 
@@ -386,6 +387,32 @@ TEST(PlombarShared, DeflectorAndRamps) {
     Ball flat = ball_at(40, 250, 0, 0, -400);
     p.hit(flat, 0xCB);
     EXPECT_EQ(flat.vy, -400);
+}
+
+}  // namespace
+
+namespace {
+
+// Through the table's dispatcher: while tilted, the playfield hands on only the tilt list,
+// the upper level its own colours.
+TEST(PlombarDispatch, TiltedUpperLevelStillScores) {
+    Plombar p;
+    p.g.tilted = 1;
+    auto dispatch = [&](uint8_t colour, int x, int y, uint8_t level) {
+        p.g.CurrentBall = {int16_t(x), int16_t(y), 0, 0, level};
+        p.g.element_cooldown = 0;
+        engine::dispatch_element(p.g, colour);
+    };
+    dispatch(0xC1, 100, 40, 0);  // a multiplier lane on the playfield: refused
+    EXPECT_EQ(p.score(), 0u);
+    dispatch(0xCC, 30, 300, 0);  // the outlanes pay
+    EXPECT_EQ(p.score(), 500000u);
+    dispatch(0xC2, 111, 110, 1);  // the skateboard ramp on the upper level
+    EXPECT_EQ(p.score(), 700000u);
+    dispatch(0xC3, 209, 50, 1);  // the paint shop; both ramps raised the level to 2
+    EXPECT_EQ(p.score(), 900000u);
+    dispatch(0xB7, 60, 285, 1);  // a lane colour met on the upper level: nothing
+    EXPECT_EQ(p.f.game_lane_flags[0], 0);
 }
 
 }  // namespace
