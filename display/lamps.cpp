@@ -56,19 +56,17 @@ void draw_lamp(engine::Game& g, uint8_t& state, size_t n) {
 }
 
 // The first lamp waiting to be turned on or off (state 1 or 2), or 0. With palette lamps
-// only lamps 1-50 are looked at, and the scan pulses each palette lamp it passes when
-// `pulse` is set.
-size_t find_changed_lamp(engine::Game& g, std::span<uint8_t> list, bool pulse) {
-    for (size_t n = 1; n < list.size(); ++n) {
-        uint8_t& state = list[n];
-        if (is_palette_lamp(g, n)) {
-            if (!pulse) break;
-            if (state >= lamp::kBlinkLit) state = pulse_lamp_colour(g, uint16_t(n), state);
-            continue;
-        }
-        if (state == lamp::kTurnOn || state == lamp::kTurnOff) return n;
-    }
+// only lamps 1-50 are looked at.
+size_t find_changed_lamp(const engine::Game& g, std::span<const uint8_t> list) {
+    for (size_t n = 1; n < list.size() && !is_palette_lamp(g, n); ++n)
+        if (list[n] == lamp::kTurnOn || list[n] == lamp::kTurnOff) return n;
     return 0;
+}
+
+// Moves every palette lamp in a pulse phase (or set dark or bright) on by one step.
+void pulse_palette_lamps(engine::Game& g, std::span<uint8_t> list) {
+    for (size_t n = kPaletteLampFirst; n < list.size() && is_palette_lamp(g, n); ++n)
+        if (list[n] >= lamp::kBlinkLit) list[n] = pulse_lamp_colour(g, uint16_t(n), list[n]);
 }
 
 }  // namespace
@@ -88,9 +86,10 @@ void animate_lamps(engine::Game& g, std::span<uint8_t> list) {
     list = list.first(end);
     const LampOrder& order = g.table.lamp_order;
     uint8_t& counter = list[0];
+    // The palette lamps pulse once per call, whatever the sprite lamps do.
+    pulse_palette_lamps(g, list);
     for (int i = 0; i < 3; ++i) {
-        // The palette lamps pulse once per call, on the first scan.
-        if (const size_t n = find_changed_lamp(g, list, i == 0)) {
+        if (const size_t n = find_changed_lamp(g, list)) {
             draw_lamp(g, list[n], n);
             continue;
         }

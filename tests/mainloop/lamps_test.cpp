@@ -133,6 +133,13 @@ TEST(Lamps, PaletteLampsPulseOnceAFrameAndAreNeverSprites) {
     EXPECT_EQ(lamps[53], display::lamp::kTurnOn);
     for (uint16_t page : {g.VideoData.draw_page, g.VideoData.shown_page})
         for (int n = 51; n <= 53; ++n) EXPECT_NE(shown(g, page, n), lit_colour(n));
+
+    // Sprite lamps switching on in every frame do not hold the pulse back.
+    for (int frame = 0; frame < 10; ++frame) {
+        for (int n = 1; n <= 4; ++n) lamps[size_t(n)] = display::lamp::kTurnOn;
+        lamp_frame(g);
+    }
+    EXPECT_EQ(lamps[51], 40);
 }
 
 }  // namespace
