@@ -243,14 +243,16 @@ void bonus_tally_second(Game& g) {
         g.bonus_total += t.bonus_items[i].value * g.bonus_counts[i];
     }
     g.rules->bonus_tally_rules(g, f, end);
+    // The factor is written in the first step, which end_of_ball runs before the next
+    // player's state (and multiplier) comes in.
+    if (f == 0) total_line(g, bonus_factor(g));
     if (g.bonus_total == 0) {
         if (s.no_bonus_frame == 0xFFFF || f == s.no_bonus_frame)
             display::show_dmd_message(g, "NO BONUS", s.no_bonus_offset, 1, display::kLarge);
     } else {
-        const char* line = total_line(g, bonus_factor(g));
         end = uint16_t(end + 120);
         if (f == end) {
-            display::show_dmd_message(g, line, s.total_offset, 1, display::kLarge);
+            display::show_dmd_message(g, g.total_text.data(), s.total_offset, 1, display::kLarge);
             append_total_number(g, g.bonus_total, s.total_number_offset);
         }
     }

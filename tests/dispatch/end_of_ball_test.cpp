@@ -179,6 +179,23 @@ TEST_F(SecondSeries, NextPlayerSwapsTheStatesAndRedrawsEveryLamp) {
     EXPECT_EQ(g->PlayerSaveAreas[1].score(), 1077u);
 }
 
+TEST_F(SecondSeries, TallyShowsTheFactorOfThePlayerWhoseBallEnded) {
+    load('2', '3');
+    g->bonus_counts[3] = 1;               // 300,000
+    engine::set_bonus_multiplier(*g, 3);  // player 1: paid and shown four times
+    end_ball();
+    ASSERT_EQ(g->current_player, 2);      // player 2's multiplier (1) is in place now
+    EXPECT_EQ(g->PlayerSaveAreas[0].score(), 1000u + 4 * 300000u);
+    std::string total;
+    while (g->bonus_tally_running) {
+        ++g->bonus_tally_frame;
+        g->message_text.clear();
+        engine::bonus_tally(*g);
+        if (g->message_text.rfind("TOTAL", 0) == 0) total = g->message_text;
+    }
+    EXPECT_EQ(total, "TOTAL BONUS X4\n     300000");
+}
+
 TEST_F(SecondSeries, GameOverAfterTheLastBallOfTheLastPlayer) {
     load('1', '3');
     end_ball();
