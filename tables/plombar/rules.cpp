@@ -45,17 +45,6 @@ void show_message_and_append(Game& g, const Message& m, std::string_view text, u
     append_medium(g, text, at);
     g.dmd_dot_colour = 0xFF;
 }
-
-// A value as the rules append it: a blank, then the value right-aligned in ten places.
-std::string value_text(uint32_t value) {
-    std::string s(11, ' ');
-    size_t i = 10;
-    do {
-        s[i--] = char('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    return s;
-}
 }  // namespace
 
 void append_medium(Game& g, std::string_view text, uint16_t offset) {
@@ -66,7 +55,10 @@ void append_medium(Game& g, std::string_view text, uint16_t offset) {
     r.shown.append_colour = g.dmd_dot_colour;
 }
 
-void append_number(Game& g, uint32_t value, uint16_t offset) { append_medium(g, value_text(value), offset); }
+// The value formatted into a field of blanks: a blank, then ten places, right-aligned.
+void append_number(Game& g, uint32_t value, uint16_t offset) {
+    append_medium(g, display::number_text(value).view(), offset);
+}
 
 void request_sound(Game& g, uint16_t sample) { g.sound_request = sample; }
 
