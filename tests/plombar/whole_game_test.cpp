@@ -39,6 +39,15 @@ struct Dump {
         std::regex_search(json, m, std::regex(R"re("message":\{"text":"((?:[^"\\]|\\.)*)")re"));
         return m[1];
     }
+    // A field of ball slot `slot` in "balls".
+    int64_t ball(int slot, const std::string& field) const {
+        size_t at = json.find("\"balls\":[");
+        for (int i = 0; i <= slot && at != std::string::npos; ++i) at = json.find('{', at + 1);
+        std::smatch m;
+        const std::string from = at == std::string::npos ? "" : json.substr(at, json.find('}', at) - at);
+        if (!std::regex_search(from, m, std::regex("\"" + field + R"(":(-?\d+))"))) return -9999;
+        return std::stoll(m[1]);
+    }
     int64_t score() const {
         std::smatch m;
         std::regex_search(json, m, std::regex(R"("scores":\[(\d+))"));
@@ -152,26 +161,43 @@ std::string game_script() {
     return t;
 }
 
-TEST(PlombarWholeGame, PlayedThroughTheHarness) {
-    const fs::path dir = fs::temp_directory_path() / ("plombar_game_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "game.txt") << game_script();
-    const std::string command = "cd " + dir.string() + " && " + (fs::path(BIN_DIR) / "rizurov").string() +
-                                " plombar --players 1 --balls 3 --headless --script game.txt 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    std::string out;
-    char buf[256];
-    while (p && fgets(buf, sizeof buf, p)) out += buf;
-    const int status = p ? pclose(p) : -1;
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-
-    auto dump = [&](int n) {
-        std::ifstream f(dir / ("d" + std::to_string(n) + ".json"));
+// Runs rizurov with a harness script in a folder of its own; the dumps are read by number.
+class ScriptRun {
+public:
+    ScriptRun(const std::string& name, const std::string& script)
+        : dir_(fs::temp_directory_path() / (name + "_" + std::to_string(getpid()))) {
+        fs::create_directories(dir_);
+        std::ofstream(dir_ / "game.txt") << script;
+        const std::string command = "cd " + dir_.string() + " && " + (fs::path(BIN_DIR) / "rizurov").string() +
+                                    " plombar --players 1 --balls 3 --headless --script game.txt 2>&1";
+        FILE* p = popen(command.c_str(), "r");
+        char buf[256];
+        while (p && fgets(buf, sizeof buf, p)) out += buf;
+        const int status = p ? pclose(p) : -1;
+        ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    // Kept for a look when the game went wrong.
+    ~ScriptRun() {
+        if (!::testing::Test::HasFailure()) fs::remove_all(dir_);
+    }
+    Dump dump(int n) const {
+        std::ifstream f(dir_ / ("d" + std::to_string(n) + ".json"));
         std::stringstream s;
         s << f.rdbuf();
         EXPECT_FALSE(s.str().empty()) << "dump " << n;
         return Dump{s.str()};
-    };
+    }
+    std::string out;
+    bool ok = false;
+
+private:
+    fs::path dir_;
+};
+
+TEST(PlombarWholeGame, PlayedThroughTheHarness) {
+    const ScriptRun run("plombar_game", game_script());
+    ASSERT_TRUE(run.ok) << run.out;
+    auto dump = [&](int n) { return run.dump(n); };
     // Three lit lock-hole entries: two locks (the ball back in the shooter lane), then the
     // multiball is ready.
     EXPECT_EQ(dump(1).num("locks_made"), 1);
@@ -202,8 +228,40 @@ TEST(PlombarWholeGame, PlayedThroughTheHarness) {
     // The end of the game, and the score back in the launcher.
     EXPECT_EQ(dump(13).num("game_over"), 1);
     EXPECT_EQ(dump(14).message(), "GAME OVER");
-    EXPECT_EQ(out, "Player 1: " + std::to_string(dump(15).score()) + "\n");
-    if (!HasFailure()) fs::remove_all(dir);  // kept for a look when the game went wrong
+    EXPECT_EQ(run.out, "Player 1: " + std::to_string(dump(15).score()) + "\n");
+}
+
+// The ball left over from a multiball, in another slot than 0, is locked: it waits in the
+// shooter lane and the plunger launches it.
+TEST(PlombarWholeGame, LockedBallOfAnotherSlotIsLaunched) {
+    const Spots s;
+    std::string t;
+    auto at = [&](int frame, const std::string& what) { t += "at " + std::to_string(frame) + " " + what + "\n"; };
+    at(300, "tap space");
+    at(320, "press space");
+    at(360, "release space");
+    at(400, "ball 1 " + s.at(0xC1) + " 0 -300");  // a second ball, then the first one drains
+    at(400, "ball 0 150 392 0 400");
+    at(420, "set lock_lit 1");
+    at(420, "ball 1 " + s.at(0xC4) + " 0 0");
+    at(430, "dump d1.json");
+    at(450, "press space");
+    at(490, "release space");
+    at(492, "dump d2.json");
+    at(493, "quit");
+    const ScriptRun run("plombar_lock", t);
+    ASSERT_TRUE(run.ok) << run.out;
+    const Dump locked = run.dump(1);
+    EXPECT_EQ(locked.num("locks_made"), 1);
+    EXPECT_EQ(locked.ball(1, "active"), 0);
+    EXPECT_EQ(locked.ball(0, "active"), 1);
+    EXPECT_GE(locked.ball(0, "x"), 280);
+    EXPECT_GE(locked.ball(0, "y"), 336);
+    const Dump launched = run.dump(2);
+    EXPECT_EQ(launched.ball(0, "active"), 1);
+    EXPECT_LT(launched.ball(0, "vy"), -500);
+    EXPECT_EQ(launched.num("assembly_line_level"), 1);  // the launch's rules ran
+    EXPECT_GT(launched.num("ball_save_timer"), 230);
 }
 
 }  // namespace
