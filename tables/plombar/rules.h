@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/game.h"
 #include "engine/dispatch.h"
+#include "engine/game.h"
 #include "engine/kickout.h"
 #include "engine/table_def.h"
 #include "tables/plombar/rule_data.h"
@@ -43,7 +43,7 @@ public:
     // Contacts handed to each element handler so far, by colour - AAh (for the play check).
     std::array<uint32_t, 90> element_hits{};
 
-    // ---- what the rules last showed (for the harness and the tests) ----
+    // ---- the message the rules started last, with its place, effect, font and colour ----
     struct Shown {
         std::string text;
         uint16_t offset = 0;
