@@ -23,6 +23,10 @@ constexpr uint16_t kSecondSeriesGameOverLine = 421;
 
 bool key_down(const Game& g) { return g.last_scan_code < scan::kBreak; }
 
+// The first series shows its game-over screens inside the exit path's fade-out, where the
+// frame wait no longer leaves for the host: a quit the host asks for ends their key waits.
+bool host_quit(const Game& g) { return g.m.quit_requested(); }
+
 void ball_end(Game& g, BallEnd at) { g.rules->ball_end_rules(g, at); }
 
 // Writes a count (at most 99) over the last two characters of a text: tens digit or a
@@ -142,7 +146,7 @@ void show_scores_list(Game& g, uint16_t title_offset, int first_row, int name_x,
 // released.
 void wait_key_press_and_release(Game& g, bool view_at_bottom) {
     bool pressed = false;
-    for (;;) {
+    while (!host_quit(g)) {
         if (view_at_bottom) display::flip_and_scroll(g, bottom_view(g));
         wait_frame(g);
         if (key_down(g)) pressed = true;
@@ -152,11 +156,11 @@ void wait_key_press_and_release(Game& g, bool view_at_bottom) {
 
 // Up to 410 frames, ended early by a key press, whose release is then waited for.
 void wait_up_to_410(Game& g, bool view_at_bottom) {
-    for (int n = 0; n < 410; ++n) {
+    for (int n = 0; n < 410 && !host_quit(g); ++n) {
         if (view_at_bottom) display::flip_and_scroll(g, bottom_view(g));
         wait_frame(g);
         if (key_down(g)) {
-            while (key_down(g)) wait_frame(g);
+            while (key_down(g) && !host_quit(g)) wait_frame(g);
             return;
         }
     }
@@ -381,7 +385,7 @@ void game_over_first(Game& g) {
     g.mode_seconds = 0;
     display::show_dmd_message(g, "GAME OVER", 0x7080, 5, display::kLarge);
     display::flip_and_scroll(g, bottom_view(g));
-    g.m.spin_until([&] { return !key_down(g) || leave_requested(g); });
+    g.m.spin_until([&] { return !key_down(g) || host_quit(g); });
     wait_up_to_410(g, true);
     show_scores_list(g, 0x5780, 105, 40, false, 148, 148);
     wait_key_press_and_release(g, true);

@@ -259,6 +259,30 @@ TEST(FirstSeries, TryAgainBonusAndGameEnd) {
     EXPECT_EQ(g.PlayerSaveAreas[0].score(), 500u + 200000u);
 }
 
+// The host asks the program to leave while the first series' game-over screens wait for a
+// key that never comes: the screens end and the exit path writes the results.
+TEST(FirstSeries, HostQuitEndsTheGameOverScreens) {
+    const engine::TableDef def = tables::grellin::definition();
+    Loaded l(def, '1', '1');
+    engine::Game& g = l.g();
+    l.run.host.frame_limit = 3000;
+    l.run.host.each_frame = [](plat::Machine& m, uint64_t frame) {
+        if (frame == 400) m.request_quit();  // after "PRESS ENTER", during "GAME OVER"
+    };
+    g.PlayerState.set_score(500);
+    try {
+        engine::end_of_ball(g);
+        ADD_FAILURE() << "the game did not end";
+    } catch (const plat::DosExit& e) {
+        EXPECT_EQ(e.code, 0);
+    } catch (const plat::HostAbort& e) {
+        ADD_FAILURE() << e.reason;
+    }
+    EXPECT_EQ(g.game_over, 1);
+    EXPECT_EQ(l.run.m.rd8(rztest::kBankAt), 'S');
+    EXPECT_EQ(l.run.m.rd32(rztest::kBankAt + 2), 500u);
+}
+
 }  // namespace
 
 namespace {
