@@ -59,16 +59,27 @@ void render(Game& g, const Face& face, std::string_view text, uint16_t start, si
             }
         start = uint16_t(start + face.advance);
         g.dot_list_end = uint16_t(slot);
+        g.dot_list_rendered = true;
     }
     for (size_t i = 0; i < 3; ++i) list.offsets[slot + i] = DotListBlock::kEnd;
+}
+
+// A text from the first slot: the list starts again, also when the text has no dots, so that
+// appends follow it.
+void render_text(Game& g, const Face& face, std::string_view text, uint16_t start) {
+    g.dot_list_end = 0;
+    g.dot_list_rendered = true;
+    render(g, face, text, start, 0, false);
 }
 
 void append(Game& g, const Face& face, std::string_view text, uint16_t start) {
     g.message_text += '\n';
     g.message_text += up_to_nul(text);
     const uint16_t from = g.dot_list_end;
+    const bool rendered = g.dot_list_rendered;
     g.dot_list_end = 0;
-    if (from == 0) return;
+    g.dot_list_rendered = false;
+    if (!rendered) return;
     render(g, face, text, start, from, !g.first_series());
 }
 
@@ -101,7 +112,7 @@ void show_message(Game& g, std::string_view text, uint16_t start, uint8_t effect
 
     g.dmd_phase = 0;
     g.dmd_effect = effect;
-    render(g, face(g, kind), text, start, 0, false);
+    render_text(g, face(g, kind), text, start);
     DotListBlock& list = g.DotList;
     const size_t displacements = second ? DotListBlock::kSlots : DotListBlock::kFirstSeriesDisplacements;
     std::fill_n(list.displacements.begin(), displacements, int16_t(0));
@@ -128,13 +139,13 @@ void show_countdown_message(Game& g, std::string_view text, uint16_t start, uint
 }
 
 void dmd_text_large(Game& g, std::string_view text, uint16_t start) {
-    render(g, face(g, FaceKind::Large), text, start, 0, false);
+    render_text(g, face(g, FaceKind::Large), text, start);
 }
 void dmd_text_medium(Game& g, std::string_view text, uint16_t start) {
-    render(g, face(g, FaceKind::Medium), text, start, 0, false);
+    render_text(g, face(g, FaceKind::Medium), text, start);
 }
 void dmd_text_small(Game& g, std::string_view text, uint16_t start) {
-    render(g, face(g, FaceKind::Small), text, start, 0, false);
+    render_text(g, face(g, FaceKind::Small), text, start);
 }
 
 void dmd_append_large(Game& g, std::string_view text, uint16_t start) { append(g, face(g, FaceKind::Large), text, start); }

@@ -139,6 +139,7 @@ struct Game {
     uint8_t dmd_fade = 0;
     uint8_t dmd_dot_colour = 0xFF;
     uint16_t dot_list_end = 0;
+    bool dot_list_rendered = false;  // appends may follow at dot_list_end (not before a first text)
     int16_t dmd_fall = 0;
     uint16_t blink_period = 5;
     uint16_t blink_counter = 0;

@@ -105,6 +105,19 @@ TEST(DotText, AppendsFollowTheMessageInTheirOwnColour) {
     EXPECT_EQ(p.g.message_text, "TITLE\n42");
 }
 
+TEST(DotText, AnAppendFollowsAMessageWithoutDots) {
+    for (const std::string title : {"   ", ""}) {
+        Program p(tables::plombar::definition());
+        display::show_dmd_message(p.g, "AN EARLIER TEXT", 640, 0, display::kLarge);
+        display::show_dmd_message(p.g, title, 640, 0, display::kLarge);
+        display::dmd_append_large(p.g, "42", 700);
+        const auto dots = p.dots();
+        ASSERT_FALSE(dots.empty()) << '"' << title << '"';
+        EXPECT_EQ(dots.front().first, 700);
+        EXPECT_EQ(p.g.dot_list_end, dots.size());
+    }
+}
+
 TEST(DotText, NothingIsWrittenPastTheList) {
     Program p(tables::plombar::definition());
     display::show_dmd_message(p.g, std::string(200, 'W'), 0, 0, display::kLargeAt);
