@@ -5,7 +5,8 @@
 namespace sound {
 
 namespace sr = plat::sample_record;
-using namespace loader_files;
+using loader_files::FileHandle;
+using loader_files::huge_add;
 
 namespace {
 
@@ -26,10 +27,13 @@ struct ChunkHeader {
     uint32_t length = 0;
 };
 
+// Up to n bytes of the file into a host buffer (chunk headers).
+uint32_t read_bytes(FileHandle& h, void* dst, uint32_t n) { return h.stream ? uint32_t(h.stream->read(dst, n)) : 0; }
+
 // Reads the chunk header at `pos`, which must leave its body inside [pos, end).
-bool read_chunk_header(FileHandle& h, uint64_t pos, uint64_t end, ChunkHeader& c) {
+bool read_chunk_header(SoundLibrary& lib, FileHandle& h, uint64_t pos, uint64_t end, ChunkHeader& c) {
     uint8_t b[kChunkHeader];
-    if (end - pos < kChunkHeader || !handle_seek(h, uint32_t(pos)) || read_bytes(h, b, kChunkHeader) != kChunkHeader)
+    if (end - pos < kChunkHeader || !lib.loader.handle_seek(h, uint32_t(pos)) || read_bytes(h, b, kChunkHeader) != kChunkHeader)
         return false;
     c.id = le32(b);
     c.length = le32(b + 4);
@@ -56,21 +60,21 @@ void free_record(SoundLibrary& lib, FarPtr record) {
 }
 
 int load_song(SoundLibrary& lib, FileHandle& h, FarPtr song, uint64_t body, uint64_t end) {
-    plat::Machine& m = lib.files.m;
+    plat::Machine& m = lib.m;
     uint8_t head[kSongHead];
-    if (!handle_seek(h, uint32_t(body)) || read_bytes(h, head, kSongHead) != kSongHead) return kKxmNotAModule;
+    if (!lib.loader.handle_seek(h, uint32_t(body)) || read_bytes(h, head, kSongHead) != kSongHead) return kKxmNotAModule;
     for (uint16_t i = 0; i < 8; ++i) m.wr8(song + uint16_t(kxm_song::kName + i), head[i]);
     m.wr16(song + kxm_song::kValue16, uint16_t(head[8] | head[9] << 8));
     m.wr8(song + kxm_song::kValue8, head[10]);
     for (uint64_t q = body + kSongHead; q < end;) {
         ChunkHeader c;
-        if (!read_chunk_header(h, q, end, c)) return kKxmNotAModule;
+        if (!read_chunk_header(lib, h, q, end, c)) return kKxmNotAModule;
         int r = 0;
         const auto& on = lib.kxm_chunk_enabled;
         if (c.id == id_of("DATE")) {
             // A DATE of another length gives what it holds of the 6 bytes.
             const uint32_t n = c.length < 6 ? c.length : 6;
-            if (read_huge(lib.files, h, song + kxm_song::kDate, n) != n) r = kKxmNotAModule;
+            if (lib.loader.read_huge(h, song + kxm_song::kDate, n) != n) r = kKxmNotAModule;
         } else if (c.id == id_of("TITL") && on[kSongTitl]) {
             r = read_chunk_block(lib, h, song + kxm_song::kTitle, c.length);
         } else if (c.id == id_of("OPLH")) {
@@ -87,7 +91,7 @@ int load_song(SoundLibrary& lib, FileHandle& h, FarPtr song, uint64_t body, uint
 }
 
 int load_sample(SoundLibrary& lib, FileHandle& h, FarPtr module, uint32_t chunk_length) {
-    plat::Machine& m = lib.files.m;
+    plat::Machine& m = lib.m;
     if (chunk_length < sr::kSize) return kKxmNotAModule;
     FarPtr table = FarPtr::from_dword(m.rd32(module + kxm_module::kSampleTable));
     if (table.is_null()) {
@@ -119,17 +123,17 @@ int load_sample(SoundLibrary& lib, FileHandle& h, FarPtr module, uint32_t chunk_
 }
 
 int load_chunks(SoundLibrary& lib, FileHandle& h, FarPtr module, uint64_t p, uint64_t end) {
-    plat::Machine& m = lib.files.m;
+    plat::Machine& m = lib.m;
     const auto& on = lib.kxm_chunk_enabled;
     FarPtr last_song, last_pattern;
     while (p < end) {
         ChunkHeader c;
-        if (!read_chunk_header(h, p, end, c)) return kKxmNotAModule;
+        if (!read_chunk_header(lib, h, p, end, c)) return kKxmNotAModule;
         const uint64_t body = p + kChunkHeader;
         int r = 0;
         if (c.id == id_of("SDFT")) {
             if (c.length > 8) return kKxmNotAModule;
-            if (read_huge(lib.files, h, module + kxm_module::kSdft, c.length) != c.length) return kKxmNotAModule;
+            if (lib.loader.read_huge(h, module + kxm_module::kSdft, c.length) != c.length) return kKxmNotAModule;
         } else if (c.id == id_of("TITL") && on[kTitl]) {
             r = read_chunk_block(lib, h, module + kxm_module::kTitle, c.length);
         } else if (c.id == id_of("CMNT") && on[kCmnt]) {
@@ -138,7 +142,7 @@ int load_chunks(SoundLibrary& lib, FileHandle& h, FarPtr module, uint64_t p, uin
             const FarPtr pattern = alloc_block(lib, c.length + 4);
             if (pattern.is_null()) return kKxmOutOfMemory;
             m.wr32(pattern, 0);
-            if (read_huge(lib.files, h, pattern + 4, c.length) != c.length) {
+            if (lib.loader.read_huge(h, pattern + 4, c.length) != c.length) {
                 release_block(lib, pattern);
                 return kKxmNotAModule;
             }
@@ -166,7 +170,7 @@ int load_chunks(SoundLibrary& lib, FileHandle& h, FarPtr module, uint64_t p, uin
 FarPtr alloc_block(SoundLibrary& lib, uint32_t size) {
     const uint64_t paras = (uint64_t(size) + 15) / 16;
     if (paras == 0 || paras > 0xFFFF) return FarPtr();
-    const uint16_t seg = lib.files.dos.alloc(uint16_t(paras));
+    const uint16_t seg = lib.dos.alloc(uint16_t(paras));
     if (seg == 0) return FarPtr();
     lib.blocks[seg] = size;
     return FarPtr(seg, 0);
@@ -174,17 +178,17 @@ FarPtr alloc_block(SoundLibrary& lib, uint32_t size) {
 
 void release_block(SoundLibrary& lib, FarPtr block) {
     if (!owned(lib, block)) return;
-    lib.files.dos.free(block.seg);
+    lib.dos.free(block.seg);
     lib.blocks.erase(block.seg);
 }
 
 int read_chunk_block(SoundLibrary& lib, FileHandle& h, FarPtr slot, uint32_t length) {
-    plat::Machine& m = lib.files.m;
+    plat::Machine& m = lib.m;
     if (length > 0xFFFFFFFFu - 4) return kKxmOutOfMemory;
     const FarPtr block = alloc_block(lib, length + 4);
     if (block.is_null()) return kKxmOutOfMemory;
     m.wr32(block, length);
-    if (read_huge(lib.files, h, block + 4, length) != length) {
+    if (lib.loader.read_huge(h, block + 4, length) != length) {
         release_block(lib, block);
         return kKxmNotAModule;
     }
@@ -197,7 +201,7 @@ int read_chunk_block(SoundLibrary& lib, FileHandle& h, FarPtr slot, uint32_t len
 FarPtr alloc_and_read(SoundLibrary& lib, FileHandle& h, uint32_t size) {
     const FarPtr block = alloc_block(lib, size);
     if (block.is_null()) return block;
-    if (read_huge(lib.files, h, block, size) != size) {
+    if (lib.loader.read_huge(h, block, size) != size) {
         release_block(lib, block);
         return FarPtr();
     }
@@ -205,7 +209,7 @@ FarPtr alloc_and_read(SoundLibrary& lib, FileHandle& h, uint32_t size) {
 }
 
 int load_sample_data(SoundLibrary& lib, FileHandle& h, FarPtr record) {
-    plat::Machine& m = lib.files.m;
+    plat::Machine& m = lib.m;
     VemaLayer& v = lib.vema;
     const uint32_t length = m.rd32(record + sr::kLength);
     // The address and data pointer read from a file mean nothing here: no data until loaded.
@@ -233,7 +237,7 @@ int load_sample_data(SoundLibrary& lib, FileHandle& h, FarPtr record) {
 }
 
 void free_sample_data(SoundLibrary& lib, FarPtr record) {
-    plat::Machine& m = lib.files.m;
+    plat::Machine& m = lib.m;
     const uint32_t address = m.rd32(record + sr::kAddress);
     if (address == kNoAddress) return;
     if (lib.sample_memory_type == 2) vema_free_card_memory(lib.vema, address, m.rd32(record + sr::kLength));
@@ -243,25 +247,26 @@ void free_sample_data(SoundLibrary& lib, FarPtr record) {
 }
 
 int load_kxm_module(SoundLibrary& lib, std::string_view name, FarPtr module, uint32_t offset) {
-    plat::Machine& m = lib.files.m;
+    plat::Machine& m = lib.m;
     clear(m, module, kxm_module::kSize);
     FileHandle h;
-    if (open_read_binary(lib.files, h, name) != 0) return kKxmCannotOpen;
-    const uint64_t file_end = handle_length(h);
+    if (lib.loader.open_read_binary(h, name) != 0) return kKxmCannotOpen;
+    const int64_t length = lib.loader.handle_length(h);
+    const uint64_t file_end = length < 0 ? 0 : uint64_t(length);
     uint8_t head[12];
-    if (!handle_seek(h, offset) || read_bytes(h, head, 12) != 12 || std::memcmp(head, "KXM ", 4) != 0 ||
+    if (!lib.loader.handle_seek(h, offset) || read_bytes(h, head, 12) != 12 || std::memcmp(head, "KXM ", 4) != 0 ||
         std::memcmp(head + 8, "FILE", 4) != 0) {
-        close_handle(h);
+        lib.loader.close_handle(h);
         return kKxmNotAModule;
     }
     const uint64_t start = uint64_t(offset) + 12;
     const uint64_t end = start + le32(head + 4);
     if (end > file_end) {
-        close_handle(h);
+        lib.loader.close_handle(h);
         return kKxmNotAModule;
     }
     const int r = load_chunks(lib, h, module, start, end);
-    close_handle(h);
+    lib.loader.close_handle(h);
     if (r != 0) return r;
     const FarPtr work = alloc_block(lib, kxm_module::kWorkBlockSize);
     if (work.is_null()) return kKxmOutOfMemory;
@@ -271,7 +276,7 @@ int load_kxm_module(SoundLibrary& lib, std::string_view name, FarPtr module, uin
 }
 
 void free_kxm_module(SoundLibrary& lib, FarPtr module) {
-    plat::Machine& m = lib.files.m;
+    plat::Machine& m = lib.m;
     auto field = [&](FarPtr p, uint16_t off) { return FarPtr::from_dword(m.rd32(p + off)); };
     release_block(lib, field(module, kxm_module::kComment));
     release_block(lib, field(module, kxm_module::kTitle));
@@ -303,13 +308,13 @@ void free_kxm_module(SoundLibrary& lib, FarPtr module) {
 
 int sound_start(SoundLibrary& lib, FarPtr player_image, FarPtr driver_image, FarPtr settings) {
     namespace ss = sound_settings;
-    plat::Machine& m = lib.files.m;
+    plat::Machine& m = lib.m;
     lib.settings = settings;
     lib.settings_buffer_raw = FarPtr();
     const uint32_t buffer_size = m.rd32(settings + ss::kBufferSize);
     FarPtr buffer;
     if (buffer_size != 0) {
-        buffer = alloc_aligned_block(lib.files, buffer_size, lib.settings_buffer_raw);
+        buffer = lib.loader.alloc_aligned_block( buffer_size, lib.settings_buffer_raw);
         if (buffer.is_null()) return -2;
     }
     m.wr32(settings + ss::kBuffer, buffer.as_dword());
@@ -337,8 +342,8 @@ void sound_stop(SoundLibrary& lib) {
     if (!lib.started) return;
     // The driver stops using the buffers before they are freed.
     vema_shutdown(lib.vema);
-    free_block(lib.files, lib.settings_buffer_raw);
-    lib.files.m.wr32(lib.settings + sound_settings::kBuffer, 0);
+    lib.loader.free_block(lib.settings_buffer_raw);
+    lib.m.wr32(lib.settings + sound_settings::kBuffer, 0);
     release_block(lib, lib.player_block_1k);
     release_block(lib, lib.player_block_4k);
     lib.settings_buffer_raw = lib.player_block_1k = lib.player_block_4k = FarPtr();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/dos.h"
@@ -38,6 +39,8 @@ struct FakeImages {
     uint32_t card_next = 0x10000;   // next card address handed out
     uint32_t card_left = 0x100000;  // card bytes left
     uint32_t player_result = 0xCAFEF00D;
+    std::map<uint32_t, uint32_t> card_blocks;  // live card memory: address -> size
+    int bad_card_frees = 0;                    // frees of card memory not handed out
     std::function<void(const plat::Regs&)> on_driver;  // extra hook
 
     FakeImages(plat::Machine& machine, plat::Dos& dos) : m(machine) {
@@ -65,8 +68,13 @@ struct FakeImages {
         case 0x17:
             if (r.ecx > card_left) { r.eax = 0xFFFFFFFFu; break; }
             r.eax = card_next;
+            card_blocks[card_next] = r.ecx;
             card_next += r.ecx;
             card_left -= r.ecx;
+            break;
+        case 0x18:
+            if (card_blocks.count(r.eax) == 0 || card_blocks[r.eax] != r.ecx) ++bad_card_frees;
+            card_blocks.erase(r.eax);
             break;
         default: break;
         }

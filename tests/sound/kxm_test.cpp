@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ struct Env {
     plat::Dos dos{m};
     plat::DosFiles files;
     FakeImages img{m, dos};
-    SoundLibrary lib{m, dos, files};
+    SoundLibrary lib{dos, files};
     FarPtr settings, module;
     int start_result = 0;
 
@@ -131,6 +132,20 @@ TEST(KxmLoad, TheSmallModuleLoadsAndFreesWhole) {
     EXPECT_EQ(e.bytes(e.module, km::kSize), Bytes(km::kSize, 0));
     free_kxm_module(e.lib, e.module);  // a second free does nothing
     EXPECT_EQ(e.lib.blocks.size(), baseline);
+}
+
+TEST(KxmLoad, FreeingLeavesBlocksItDidNotHandOutAlone) {
+    Env e;
+    const Bytes file = module({chunk("DSMP", sample(0x00, 1, {1, 2}))});
+    ASSERT_EQ(e.load(file), kKxmLoaded);
+    const FarPtr record = e.ptr(e.ptr(e.module, km::kSampleTable), 4);
+    const FarPtr data = e.ptr(record, sr::kData);
+    // Pointers to the driver's image where the library keeps its own blocks.
+    e.m.wr32(e.module + km::kTitle, e.img.driver.as_dword());
+    e.m.wr32(record + sr::kData, e.img.driver.as_dword());
+    free_kxm_module(e.lib, e.module);
+    EXPECT_TRUE(e.dos.free(e.img.driver.seg));  // still allocated
+    EXPECT_EQ(e.lib.blocks.count(data.seg), 1u);  // the lost data block is kept, not reused
 }
 
 TEST(KxmLoad, ListsBlocksAndSwitches) {
@@ -398,4 +413,44 @@ TEST(SoundStart, CallOrderAndRunningOutOfMemory) {
     EXPECT_EQ(e.field(e.settings, 52), 0u);
     EXPECT_FALSE(e.lib.started);
     EXPECT_NE(e.dos.alloc(2 + 64), 0);  // everything given back
+}
+
+// Damaged copies of a full module (bytes changed, the file cut short) are refused or loaded,
+// and each frees back to nothing: no block and no card memory stays, none is freed twice.
+TEST(KxmLoad, RandomlyDamagedModulesFreeWhole) {
+    const Bytes file = module({
+        chunk("SDFT", text("ABCDEFGH")),
+        chunk("TITL", text("T")),
+        chunk("CMNT", text("C")),
+        chunk("PBOD", {1, 2, 3, 4}),
+        chunk("SONG", song("MAINSONG", 1, 2, [] {
+                  Bytes b;
+                  put(b, chunk("DATE", {1, 2, 3, 4, 5, 6}));
+                  put(b, chunk("TITL", text("S")));
+                  put(b, chunk("OPLH", {5}));
+                  put(b, chunk("PATT", {6, 7}));
+                  put(b, chunk("DSAM", {8}));
+                  return b;
+              }())),
+        chunk("DSMP", sample(0x00, 1, {1, 2, 3, 4, 5})),
+        chunk("DSMP", sample(0x10, 0xFFFF, {6, 7})),
+        chunk("DSMP", sample(0x00, 1, {8})),
+    });
+    for (uint16_t type : {0, 2}) {
+        Env e(type);
+        const size_t baseline = e.lib.blocks.size();
+        std::mt19937 rng(7 + type);
+        for (int run = 0; run < 1500; ++run) {
+            Bytes f = file;
+            const int changes = 1 + int(rng() % 4);
+            for (int i = 0; i < changes; ++i) f[rng() % f.size()] = uint8_t(rng());
+            if (rng() % 4 == 0) f.resize(rng() % f.size());
+            const int r = e.load(f);
+            ASSERT_TRUE(r == kKxmLoaded || r == kKxmOutOfMemory || r == kKxmNotAModule) << run << " " << r;
+            free_kxm_module(e.lib, e.module);
+            ASSERT_EQ(e.lib.blocks.size(), baseline) << run;
+            ASSERT_TRUE(e.img.card_blocks.empty()) << run;
+            ASSERT_EQ(e.img.bad_card_frees, 0) << run;
+        }
+    }
 }
