@@ -131,7 +131,7 @@ void vema_driver_1Ch(VemaLayer& v) { call_plain(v, 0x1C); }
 
 FarPtr vema_player_element(const VemaLayer& v, uint16_t n) {
     const VemaInterfaceState& s = v.state;
-    return FarPtr(s.player_array.seg, uint16_t(s.player_array.off + n * s.player_stride));
+    return FarPtr(s.player_array.seg, uint16_t(s.player_array.off + uint32_t(n) * s.player_stride));
 }
 
 FarPtr vema_find_song(VemaLayer& v, FarPtr module, FarPtr name) {

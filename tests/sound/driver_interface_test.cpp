@@ -66,6 +66,29 @@ TEST(VemaInit, BindsBothImagesAndKeepsTheDriversAnswers) {
     EXPECT_EQ(vema_memory_type(v), 1);
     EXPECT_EQ(vema_init_dword(v), 0x12345678u);
     EXPECT_EQ(vema_init_result(v), 0x0042);
+
+    m.wr16(img.player + 0x54, 0xFFFF);  // the element offset wraps within the segment
+    vema_init(v, settings, drv_code, img.driver.seg, ply_code, img.player.seg);
+    EXPECT_EQ(vema_player_element(v, 0xFFFF), FarPtr(img.player.seg, uint16_t(FakeImages::kArrayOff + 1)));
+}
+
+TEST(VemaInit, EntriesUseTheCodeSegments) {
+    plat::Machine m;
+    plat::Dos dos(m);
+    FakeImages img(m, dos);
+    VemaLayer v(m);
+    const uint16_t drv_code = 0x7000, ply_code = 0x7100;
+    int driver_calls = 0, player_calls = 0;
+    m.register_code("driver code", [&](plat::Regs&) { ++driver_calls; }, FarPtr(drv_code, FakeImages::kDriverEntryOff));
+    m.register_code("player code", [&](plat::Regs&) { ++player_calls; }, FarPtr(ply_code, FakeImages::kPlayerEntryOff));
+    vema_init(v, FarPtr(), drv_code, img.driver.seg, ply_code, img.player.seg);
+    EXPECT_EQ(driver_calls, 1);
+    EXPECT_EQ(player_calls, 1);
+    EXPECT_TRUE(img.calls.empty());
+    EXPECT_EQ(m.rd16(img.driver + 0x48), drv_code);
+    EXPECT_EQ(m.rd16(img.player + 0x48), ply_code);
+    EXPECT_EQ(vema_player_data(v).seg, img.player.seg);  // data and array in the image's segment
+    EXPECT_EQ(vema_player_element(v, 0).seg, img.player.seg);
 }
 
 TEST(VemaDriverCalls, EachRoutinePassesItsRegisters) {
