@@ -365,7 +365,7 @@ void junk_heap_hole_handler(Game& g, uint8_t colour) {
         const uint16_t level = f.junk_heap_level;
         engine::add_to_score(gg, uint32_t(level) * 5000000u);
         // The award's text stands where the other hole awards stand.
-        show_message(gg, {JunkHeapTexts[level - 1u], 2240, 5, kLarge, 0x21});
+        show_message(gg, {JunkHeapTexts[std::clamp<uint16_t>(level, 1, 4) - 1u], 2240, 5, kLarge, 0x21});
         set_lamp(gg, 2, kBlinking);
         f.skateboard_millions_window = 480;
         engine::start_sweep(gg, engine::kRisingSweep, 10000, 0x0D, 0);

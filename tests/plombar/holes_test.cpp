@@ -134,6 +134,12 @@ TEST(PlombarHoles, JunkHeapLevelsAndTheMillionsWindow) {
     EXPECT_EQ(p.f.junk_heap_level, 4);
     EXPECT_EQ(p.lamp(2), kBlinking);
     EXPECT_GT(p.f.skateboard_millions_window, 390);
+
+    // A level above 4 (set from outside) shows the last text.
+    p.f.junk_heap_level = 9;
+    Ball b = ball_at(140, 175);
+    p.frames_until_eject(b, 0xC7);
+    EXPECT_EQ(p.r.shown.text, JunkHeapTexts[3]);
 }
 
 TEST(PlombarHoles, DisplayToyAwardsAndTheExtraBall) {
