@@ -1,6 +1,7 @@
 #include "hosts/sdl_host.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/audio.h"
 
@@ -20,6 +21,15 @@ SdlHost::~SdlHost() {
 bool SdlHost::open(std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    // With no display to reach, SDL falls back to drivers that show nothing: the program
+    // would then play unseen and unstoppable. Such a driver is used only when asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && *asked)) {
+        error = "cannot open a window: no display found";
         return false;
     }
     const std::string title = "RIZUROV - " + program_.name();

@@ -18,8 +18,9 @@ struct RunResult {
     std::string out;
 };
 
-RunResult run(const std::string& args) {
-    const std::string cmd = std::string(PROBE_PATH) + " " + args + " 2>&1";
+// Runs the probe with `args`, after `prefix` (an environment change) when given.
+RunResult run_in(const std::string& prefix, const std::string& args) {
+    const std::string cmd = prefix + " " + std::string(PROBE_PATH) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     char buf[256];
@@ -27,6 +28,8 @@ RunResult run(const std::string& args) {
     const int status = p ? pclose(p) : -1;
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
+
+RunResult run(const std::string& args) { return run_in("", args); }
 
 fs::path temp_dir() {
     fs::path d = fs::temp_directory_path() / ("hosts_test_" + std::to_string(getpid()));
@@ -95,6 +98,14 @@ TEST(HeadlessHost, ScriptErrorsStopTheRunAndNameTheLine) {
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     }
     fs::remove_all(d);
+}
+
+TEST(WindowHost, WithoutADisplayItRefusesInsteadOfPlayingUnseen) {
+    // No display reachable and no video driver asked for: a clear error, not a run that
+    // nobody can see (SDL would otherwise fall back to a driver that shows nothing).
+    const RunResult r = run_in("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--frames 3");
+    EXPECT_NE(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
 }
 
 TEST(HeadlessHost, QuitRequestAndFrameLimitEndTheRun) {
