@@ -1,6 +1,7 @@
 #include "hosts/terminal_host.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -86,6 +87,17 @@ bool TerminalHost::decode_key(std::string& in, plat::KeyBytes& make, plat::KeyBy
     return false;
 }
 
+void TerminalHost::read_available(int fd, std::string& in) {
+    char buf[64];
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) return;
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) return;
+        in.append(buf, size_t(n));
+    }
+}
+
 void TerminalHost::pace(uint64_t frame) {
     const int64_t target = start_ns_ + int64_t(frame) * 1000000000 / 60;
     const int64_t now = now_ns();
@@ -106,12 +118,7 @@ void TerminalHost::on_retrace(plat::Machine& m, uint64_t frame) {
             last_screen_ = std::move(screen);
         }
     }
-    char buf[64];
-    for (;;) {
-        ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-        if (n <= 0) break;
-        input_.append(buf, size_t(n));
-    }
+    read_available(STDIN_FILENO, input_);
     plat::KeyBytes make, brk;
     while (!input_.empty()) {
         const size_t before = input_.size();

@@ -19,6 +19,9 @@ public:
     // Scan code bytes for the terminal input in `in` (consumed from the front); returns
     // false when `in` holds no complete key yet.
     static bool decode_key(std::string& in, plat::KeyBytes& make, plat::KeyBytes& brk);
+    // Appends what can be read from `fd` now, without waiting (a pipe or a terminal with
+    // nothing typed gives nothing).
+    static void read_available(int fd, std::string& in);
 
 private:
     void pace(uint64_t frame);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "hosts/json.h"
 #include "hosts/script.h"
+#include "hosts/terminal_host.h"
 #include "hosts/text_screen.h"
 
 using host::ScriptCommand;
@@ -68,4 +70,22 @@ TEST(TextScreen, CodePage437IsShownAsUnicode) {
     std::string s;
     host::append_utf8(s, U'\u2554');
     EXPECT_EQ(s, "\xE2\x95\x94");
+}
+
+TEST(TerminalHost, ReadingTheInputNeverWaits) {
+    // Standard input may be a pipe whose writer stays open and silent.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    alarm(10);  // a read that waits would hang the run: end it loudly instead
+    std::string in;
+    host::TerminalHost::read_available(fds[0], in);
+    EXPECT_EQ(in, "");
+    ASSERT_EQ(write(fds[1], "ab", 2), 2);
+    host::TerminalHost::read_available(fds[0], in);
+    EXPECT_EQ(in, "ab");
+    host::TerminalHost::read_available(fds[0], in);
+    EXPECT_EQ(in, "ab");
+    alarm(0);
+    close(fds[0]);
+    close(fds[1]);
 }
