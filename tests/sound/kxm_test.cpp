@@ -454,3 +454,23 @@ TEST(KxmLoad, RandomlyDamagedModulesFreeWhole) {
         }
     }
 }
+
+TEST(SoundStart, ALoadedModulesSongStarts) {
+    Env e(0);
+    ASSERT_EQ(e.load(notes_fixture()), kKxmLoaded);
+    const FarPtr name(e.dos.alloc(1), 0);
+    e.m.write_block(name, "MAINSONG", 8);
+    EXPECT_EQ(vema_start_song(e.lib.vema, e.module, name), 0);
+    const FarPtr d = vema_player_data(e.lib.vema);
+    EXPECT_EQ(e.field(d, 0x08), (e.ptr(e.module, km::kFirstSong) + ks::kName).as_dword());
+    EXPECT_EQ(e.field(d, 0x10), e.field(e.module, km::kSampleTable));
+    EXPECT_EQ(e.field(d, 0x14), e.field(e.module, km::kWorkBlock));
+    EXPECT_EQ(e.m.rd16(d + 0x04), 7);
+    const soundtest::Call& play = e.img.calls[1];
+    ASSERT_TRUE(play.player);
+    EXPECT_EQ(play.regs.ecx, e.field(d, 0x54));  // the 4096-byte block from the start-up
+    EXPECT_EQ(e.img.driver_functions(), (std::vector<uint16_t>{0x08, 0x07}));
+    free_kxm_module(e.lib, e.module);
+    sound_stop(e.lib);
+    EXPECT_TRUE(e.lib.blocks.empty());
+}
