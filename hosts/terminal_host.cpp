@@ -77,6 +77,7 @@ bool TerminalHost::decode_key(std::string& in, plat::KeyBytes& make, plat::KeyBy
     if (c == ',') return take(1, "comma");
     if (c == '.') return take(1, "period");
     if (c == '/') return take(1, "slash");
+    if (c == '\\') return take(1, "backslash");
     if (c == '-') return take(1, "minus");
     if (c == '=') return take(1, "equals");
     if (std::isalnum(c)) {

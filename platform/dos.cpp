@@ -61,4 +61,19 @@ bool Dos::free(uint16_t segment) {
 
 void Dos::exit(int code) { throw DosExit{code}; }
 
+void Dos::set_env(std::string name, std::string value) {
+    for (auto& [n, v] : env_)
+        if (n == name) {
+            v = std::move(value);
+            return;
+        }
+    env_.emplace_back(std::move(name), std::move(value));
+}
+
+const std::string* Dos::env(std::string_view name) const {
+    for (const auto& [n, v] : env_)
+        if (n == name) return &v;
+    return nullptr;
+}
+
 }  // namespace plat

@@ -39,6 +39,11 @@ public:
     uint16_t alloc(uint16_t paragraphs);
     bool free(uint16_t segment);
 
+    // The program's environment (names compare as given): what the host hands over.
+    void set_env(std::string name, std::string value);
+    // The value of a variable, or null when it is not set.
+    const std::string* env(std::string_view name) const;
+
     // INT 21h AH=4Ch: ends the program with the code (throws DosExit).
     [[noreturn]] void exit(int code);
 
@@ -46,6 +51,7 @@ private:
     struct Block { uint16_t seg, paras; };
     Machine& m_;
     std::vector<Block> blocks_;
+    std::vector<std::pair<std::string, std::string>> env_;
 };
 
 }  // namespace plat

@@ -319,6 +319,13 @@ bool DosFiles::dir_exists(std::string_view path) const {
     return r && fs::is_directory(r->host, ec);
 }
 
+bool DosFiles::make_dir(std::string_view path) {
+    auto r = resolve(path, true);
+    if (!r || r->last_exists || r->parts.empty() || drives_[r->drive].options.read_only) return false;
+    std::error_code ec;
+    return fs::create_directory(r->host, ec) && !ec;
+}
+
 std::vector<DosDirEntry> DosFiles::list(std::string_view dir) const {
     std::vector<DosDirEntry> out;
     auto r = resolve(dir, false);

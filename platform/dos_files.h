@@ -147,6 +147,8 @@ public:
     // Size of a file; -1 when there is no such file (a folder is no file).
     int32_t file_size(std::string_view path) const;
     bool dir_exists(std::string_view path) const;
+    // Creates a folder (its parent must exist); false when it cannot be made or exists.
+    bool make_dir(std::string_view path);
     // The entries of a folder with plain 8.3 names, in name order (folders included).
     std::vector<DosDirEntry> list(std::string_view dir) const;
     // Free room on a drive in bytes; 0 when the drive is not mapped.

@@ -440,7 +440,7 @@ bool key_bytes_for_name(std::string_view name, KeyBytes& make, KeyBytes& brk) {
         {"down", 0x50, true},   {"home", 0x47, true},    {"end", 0x4F, true},
         {"pgup", 0x49, true},   {"pgdn", 0x51, true},    {"insert", 0x52, true},
         {"delete", 0x53, true}, {"comma", 0x33, false},  {"period", 0x34, false},
-        {"slash", 0x35, false}, {"minus", 0x0C, false},  {"equals", 0x0D, false},
+        {"slash", 0x35, false}, {"minus", 0x0C, false},  {"backslash", 0x2B, false},  {"equals", 0x0D, false},
         {"f1", 0x3B, false},    {"f2", 0x3C, false},     {"f3", 0x3D, false},
         {"f4", 0x3E, false},    {"f5", 0x3F, false},     {"f6", 0x40, false},
         {"f7", 0x41, false},    {"f8", 0x42, false},     {"f9", 0x43, false},
