@@ -117,7 +117,7 @@ void Screen::set_cell(int column, int row, uint16_t cell) {
     buffer_[size_t(row * kColumns + column)] = cell;
 }
 
-void Screen::put_text(int column, int row, std::string_view text) {
+void Screen::write_text(int column, int row, int attribute, std::string_view text) {
     if (buffer_.empty() || row < 0 || row >= kRows) return;
     if (column < 0) {
         if (size_t(-column) >= text.size()) return;
@@ -127,24 +127,15 @@ void Screen::put_text(int column, int row, std::string_view text) {
     size_t at = size_t(row * kColumns + column);
     for (char c : text) {
         if (at >= buffer_.size()) break;
-        buffer_[at] = uint16_t((buffer_[at] & 0xFF00) | uint8_t(c));
-        ++at;
+        const uint16_t high = attribute < 0 ? uint16_t(buffer_[at] & 0xFF00) : uint16_t(attribute << 8);
+        buffer_[at++] = uint16_t(high | uint8_t(c));
     }
 }
 
+void Screen::put_text(int column, int row, std::string_view text) { write_text(column, row, -1, text); }
+
 void Screen::put_text_attr(int column, int row, uint8_t attribute, std::string_view text) {
-    if (buffer_.empty() || row < 0 || row >= kRows) return;
-    if (column < 0) {
-        if (size_t(-column) >= text.size()) return;
-        text.remove_prefix(size_t(-column));
-        column = 0;
-    }
-    size_t at = size_t(row * kColumns + column);
-    for (char c : text) {
-        if (at >= buffer_.size()) break;
-        buffer_[at] = uint16_t((attribute << 8) | uint8_t(c));
-        ++at;
-    }
+    write_text(column, row, attribute, text);
 }
 
 void Screen::put_text_centered(int row, std::string_view text) { put_text((kColumns - text_length(text)) / 2, row, text); }

@@ -107,6 +107,8 @@ public:
 private:
     std::string frame_set(std::string_view key, size_t length);
     void set_cell(int column, int row, uint16_t cell);
+    // Writes a text from a cell on, in the attribute (-1: keeping the cells' attributes).
+    void write_text(int column, int row, int attribute, std::string_view text);
     void show_cursor(int column, int row);
     void hide_cursor();
     int line_count(std::string_view key);
