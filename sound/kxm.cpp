@@ -5,8 +5,6 @@
 namespace sound {
 
 namespace sr = plat::sample_record;
-using loader_files::FileHandle;
-using loader_files::huge_add;
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/machine.h"
 #include "platform/sound_driver.h"
 #include "sound/driver_interface.h"
-#include "sound/loader_files.h"
+#include "sound/loader.h"
 
 namespace sound {
 
@@ -79,7 +79,7 @@ struct SoundLibrary {
 
     plat::Machine& m;
     plat::Dos& dos;
-    loader_files::Loader loader;
+    Loader loader;
     VemaLayer vema;
     int16_t sample_memory_type = 0;
     std::array<bool, kChunkSwitches> kxm_chunk_enabled{true, true, true, true, true, true, true, true};
@@ -116,14 +116,14 @@ void free_kxm_module(SoundLibrary& lib, FarPtr module);
 
 // Reads the record's sample data (the next bytes of the file) and puts it where the driver
 // wants it: 0, 1 out of memory, 2 out of card memory.
-int load_sample_data(SoundLibrary& lib, loader_files::FileHandle& h, FarPtr record);
+int load_sample_data(SoundLibrary& lib, FileHandle& h, FarPtr record);
 void free_sample_data(SoundLibrary& lib, FarPtr record);
 
 // Reads the next `length` bytes as a KxmBlock and stores its pointer at `slot` (a block
 // there before is released): 0, 1 out of memory, 6 the file ends early.
-int read_chunk_block(SoundLibrary& lib, loader_files::FileHandle& h, FarPtr slot, uint32_t length);
+int read_chunk_block(SoundLibrary& lib, FileHandle& h, FarPtr slot, uint32_t length);
 // A new block holding the next `size` bytes of the file; null when memory runs out or the
 // file ends early.
-FarPtr alloc_and_read(SoundLibrary& lib, loader_files::FileHandle& h, uint32_t size);
+FarPtr alloc_and_read(SoundLibrary& lib, FileHandle& h, uint32_t size);
 
 }  // namespace sound
