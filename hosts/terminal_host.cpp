@@ -110,15 +110,31 @@ void TerminalHost::pace(uint64_t frame) {
     }
 }
 
+bool TerminalHost::show_screen() {
+    std::string screen = text_screen_ansi(m_);
+    if (screen == last_screen_) return false;
+    write_all(screen);
+    last_screen_ = std::move(screen);
+    return true;
+}
+
+void TerminalHost::on_print(std::string_view text) {
+    std::string out;
+    if (show_screen()) {
+        const int column = m_.rd8(plat::FarPtr(plat::addr::kBiosDataSeg, 0x50));
+        const int row = m_.rd8(plat::FarPtr(plat::addr::kBiosDataSeg, 0x51));
+        out = "\x1b[0m\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+    }
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    write_all(out);
+}
+
 void TerminalHost::on_retrace(plat::Machine& m, uint64_t frame) {
     HostBase::on_retrace(m, frame);
-    if (frame % 3 == 0) {
-        std::string screen = text_screen_ansi(m);
-        if (screen != last_screen_) {
-            write_all(screen);
-            last_screen_ = std::move(screen);
-        }
-    }
+    if (frame % 3 == 0) show_screen();
     read_available(STDIN_FILENO, input_);
     plat::KeyBytes make, brk;
     while (!input_.empty()) {

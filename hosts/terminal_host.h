@@ -15,6 +15,8 @@ public:
     TerminalHost(Program& program, plat::Machine& m, const HostOptions& opt);
     ~TerminalHost() override;
     void on_retrace(plat::Machine& m, uint64_t frame) override;
+    // Printed text appears on the screen as it is now, from the BIOS cursor on.
+    void on_print(std::string_view text) override;
 
     // Scan code bytes for the terminal input in `in` (consumed from the front); returns
     // false when `in` holds no complete key yet.
@@ -25,6 +27,7 @@ public:
 
 private:
     void pace(uint64_t frame);
+    bool show_screen();
     bool raw_ = false;
     termios saved_{};
     std::string last_screen_;
