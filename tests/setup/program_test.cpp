@@ -194,6 +194,25 @@ TEST_F(SetupFixture, GermanChosenAtStartShowsTheMenusInGermanAndIsSaved) {
     EXPECT_EQ(r.printed, "Danke.  Zum Spielen RIZUROV eingeben.\n");
 }
 
+TEST_F(SetupFixture, EveryLanguageModuleIsListedAlsoWithoutANumber) {
+    write_file(d_ / "SOUNDCRD.INF", Bytes(38, 0));
+    RunResult r = run("", {"shot:languages", "end", "enter", "shot:menu", "esc"});
+    EXPECT_EQ(r.code, 0);
+    const std::string languages = shot("languages");
+    const size_t en = languages.find("│ English "), de = languages.find("│ Deutsch "), fr = languages.find("│ Français ");
+    ASSERT_NE(en, std::string::npos);
+    ASSERT_NE(de, std::string::npos);
+    ASSERT_NE(fr, std::string::npos) << languages;
+    EXPECT_LT(en, de);
+    EXPECT_LT(de, fr);
+    // The archive file (its first member is another module) is no language: English is the
+    // first line under the title.
+    const size_t title = languages.find(" Select Your Language ");
+    EXPECT_EQ(languages.find('\n', title), languages.rfind('\n', en));
+    EXPECT_NE(shot("menu").find(" Installation de Zenk Rizurov "), std::string::npos);
+    EXPECT_EQ(read_text(d_ / "INFO.INI"), "[INFO]\r\nLANGUAGE=\"Fran\x87" "ais\"\r\nLANG=\"\"\r\nLNG=\"FRE\"\r\n");
+}
+
 TEST_F(SetupFixture, CommandLine) {
     struct Case { std::vector<std::string> args; std::string program, data; bool if_needed; } cases[] = {
         {{"D:\\SETUP.EXE"}, "D:\\", "", false},

@@ -123,6 +123,30 @@ TEST_F(ScreenTest, ALongMenuScrollsSoThatTheCurrentItemStaysVisible) {
     EXPECT_EQ(attr(11, 21), setup::attr_selected);
 }
 
+TEST_F(ScreenTest, InformationPanel) {
+    its_.its_set("SETUP", "SolidWin", "\xDF\xDB\xDC\xDB");
+    its_.its_set("SETUP", "Help", "");
+    text::ItsModule* mod = nullptr;
+    its_.its_find_module("SETUP", &mod);
+    for (auto& e : mod->entries)
+        if (e.key == "Help") e.lines = {":Title", "%", "plain", "@10", "low", "@99999", "far"};
+    screen_.show_info_panel("Help");
+    EXPECT_EQ(ch(36, 2), '\xDB');
+    EXPECT_EQ(attr(36, 2), 0x7F);
+    EXPECT_EQ(ch(50, 2), '\xDF');
+    EXPECT_EQ(ch(50, 22), '\xDC');
+    EXPECT_EQ(attr(77, 10), 0x78);
+    EXPECT_EQ(row_text(55, 3, 5), "Title");  // 39 + (38 - 6) / 2
+    EXPECT_EQ(attr(55, 3), 0x7E);
+    EXPECT_EQ(ch(40, 4), '\xDF');
+    EXPECT_EQ(attr(40, 4), 0x71);
+    EXPECT_EQ(row_text(38, 5, 5), "plain");
+    EXPECT_EQ(attr(38, 5), 0x70);
+    EXPECT_EQ(row_text(38, 13, 3), "low");
+    // A row number out of range counts as 0.
+    EXPECT_EQ(row_text(38, 3, 3), "far");
+}
+
 TEST_F(ScreenTest, YesNoQuestion) {
     its_.its_set("SETUP", "Q", " Really? ");
     keys({"enter"});
