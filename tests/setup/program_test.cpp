@@ -94,6 +94,19 @@ TEST_F(SetupFixture, BlasterValuesAreTakenWithoutTheirMenus) {
               patched(original, {{24, 0x240}, {28, 10}, {40, 3}, {44, 3}, {48, 20100}, {60, 4096}}));
 }
 
+TEST_F(SetupFixture, UltrasndValuesFillTheirFields) {
+    environment = {{"ULTRASND", "240,1,5,11,7"}};
+    const Bytes original = read_file(d_ / "VDRVTW.MUS");
+    RunResult r = run("-ifneeded", {"enter", "end", "up", "enter",  // Tonewave 32
+                                    "shot:ask", "enter", "enter"});  // Yes; quality 20100
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(shot("ask").find(" ULTRASND settings are ok.  Accept them? "), std::string::npos);
+    // The card asks for DMA out before DMA in: the DMA out choice also sets DMA in, which then
+    // matches the card's offer and is taken.
+    EXPECT_EQ(read_file(d_ / "VDRVTW.MUS"), patched(original, {{16, 2}, {24, 0x240}, {28, 11}, {32, 7}, {40, 1},
+                                                               {44, 1}, {48, 20100}, {60, 16384}}));
+}
+
 TEST_F(SetupFixture, BlasterIrqReadsOneOrTwoDigits) {
     struct Case { const char* value; uint32_t port, irq, dma; } cases[] = {
         {"A220 D1 I5", 0x220, 5, 1}, {"A240 I10 D3", 0x240, 10, 3}, {"I7", 0, 7, 0}};
