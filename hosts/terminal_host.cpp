@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cctype>
 #include <cstring>
 
 #include "hosts/text_screen.h"
@@ -73,19 +72,8 @@ bool TerminalHost::decode_key(std::string& in, plat::KeyBytes& make, plat::KeyBy
     if (c == '\r' || c == '\n') return take(1, "enter");
     if (c == 0x7F || c == 8) return take(1, "backspace");
     if (c == '\t') return take(1, "tab");
-    if (c == ' ') return take(1, "space");
-    if (c == ',') return take(1, "comma");
-    if (c == '.') return take(1, "period");
-    if (c == '/') return take(1, "slash");
-    if (c == '\\') return take(1, "backslash");
-    if (c == '-') return take(1, "minus");
-    if (c == '=') return take(1, "equals");
-    if (std::isalnum(c)) {
-        const char name[2] = {char(c), 0};
-        return take(1, name);
-    }
-    in.erase(0, 1);  // a character with no key: dropped
-    return false;
+    in.erase(0, 1);
+    return plat::key_bytes_for_char(char(c), make, brk);  // false: a character with no key, dropped
 }
 
 void TerminalHost::read_available(int fd, std::string& in) {

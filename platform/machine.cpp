@@ -478,4 +478,20 @@ bool key_bytes_for_name(std::string_view name, KeyBytes& make, KeyBytes& brk) {
     return true;
 }
 
+bool key_bytes_for_char(char c, KeyBytes& make, KeyBytes& brk) {
+    if (c < 0x20 || c > 0x7E) return false;
+    for (uint8_t code = 0; code < sizeof kAsciiLower; ++code) {
+        const bool plain = kAsciiLower[code] == c;
+        if (!plain && kAsciiUpper[code] != c) continue;
+        make = KeyBytes{};
+        brk = KeyBytes{};
+        if (!plain) make.b[make.n++] = 0x2A;  // Left Shift held around the key
+        make.b[make.n++] = code;
+        brk.b[brk.n++] = uint8_t(code | 0x80);
+        if (!plain) brk.b[brk.n++] = 0xAA;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace plat

@@ -262,5 +262,8 @@ private:
 // Scan code bytes for a key name of the test harness ("lshift", "left", "f1", "a", "7" ...).
 // Returns false for an unknown name.
 bool key_bytes_for_name(std::string_view name, KeyBytes& make, KeyBytes& brk);
+// Scan code bytes that type a printable character (20h-7Eh) on the keyboard the BIOS knows,
+// with Left Shift around the key for the shifted characters. False for other characters.
+bool key_bytes_for_char(char c, KeyBytes& make, KeyBytes& brk);
 
 }  // namespace plat

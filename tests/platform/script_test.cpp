@@ -89,3 +89,21 @@ TEST(TerminalHost, ReadingTheInputNeverWaits) {
     close(fds[0]);
     close(fds[1]);
 }
+
+TEST(TerminalHost, TypedCharactersReachTheBiosAsTyped) {
+    // A folder such as C:\GAMES\PIN_2 needs the shifted characters and the backslash.
+    const std::string typed = "C:\\GAMES\\PIN_2 a-b.txt";
+    std::string in = typed;
+    plat::Machine m;
+    plat::KeyBytes make, brk;
+    std::string got;
+    while (!in.empty()) {
+        if (!host::TerminalHost::decode_key(in, make, brk)) continue;
+        m.queue_key_bytes(make);
+        m.queue_key_bytes(brk);
+        m.consume(plat::kUnitsPerFrame);
+        while (m.bios_key_available()) got += char(m.bios_read_key() & 0xFF);
+    }
+    EXPECT_EQ(got, typed);
+    EXPECT_FALSE(m.bios_key_available());
+}
