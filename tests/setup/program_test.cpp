@@ -117,12 +117,11 @@ TEST_F(SetupFixture, BlasterIrqReadsOneOrTwoDigits) {
         dos.set_env("BLASTER", c.value);
         p.m = &m;
         p.dos = &dos;
-        text::Box box(p.files);
-        text::Its its(box);
-        its.its_set("SETUP", "YesWord", " Yes ");
-        its.its_set("SETUP", "NoWord", " No ");
-        p.its.reset(&its);
-        p.screen = std::make_unique<setup::Screen>(m, its, nullptr, [] { throw std::runtime_error("no key"); });
+        p.box = std::make_unique<text::Box>(p.files);
+        p.its = std::make_unique<text::Its>(*p.box);
+        p.its->its_set("SETUP", "YesWord", " Yes ");
+        p.its->its_set("SETUP", "NoWord", " No ");
+        p.screen = std::make_unique<setup::Screen>(m, *p.its, nullptr, [] { throw std::runtime_error("no key"); });
         p.screen->screen_init();
         plat::KeyBytes make, brk;
         plat::key_bytes_for_name("enter", make, brk);
@@ -135,7 +134,6 @@ TEST_F(SetupFixture, BlasterIrqReadsOneOrTwoDigits) {
         EXPECT_EQ(u32(b, 28), c.irq) << c.value;
         EXPECT_EQ(u32(b, 44), c.dma) << c.value;
         EXPECT_TRUE(p.env_accepted);
-        p.its.release();
     }
 }
 
