@@ -81,12 +81,13 @@ void SdlHost::write(const int16_t* stereo, size_t frames) {
 void SdlHost::present() {
     m_.vga().render(pixels_.data());
     SDL_UpdateTexture(texture_, nullptr, pixels_.data(), plat::kScreenW * 4);
-    const uint32_t border = m_.vga().overscan_rgb();
-    SDL_SetRenderDrawColor(renderer_, Uint8(border >> 16), Uint8(border >> 8), Uint8(border), 255);
+    const uint32_t overscan = m_.vga().overscan_rgb();
+    SDL_SetRenderDrawColor(renderer_, Uint8(overscan >> 16), Uint8(overscan >> 8), Uint8(overscan), 255);
     SDL_RenderClear(renderer_);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    // The largest 4:3 rectangle that fits, with the overscan colour around it.
+    // The largest 4:3 rectangle that fits, inside a border of the overscan colour as a
+    // monitor shows it around the picture (a thirty-second of the width on each side).
     SDL_Rect dst;
     if (w * 3 > h * 4) {
         dst.h = h;
@@ -95,6 +96,9 @@ void SdlHost::present() {
         dst.w = w;
         dst.h = w * 3 / 4;
     }
+    const int border = dst.w / 32;
+    dst.w -= 2 * border;
+    dst.h = dst.w * 3 / 4;
     dst.x = (w - dst.w) / 2;
     dst.y = (h - dst.h) / 2;
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
