@@ -553,6 +553,7 @@ void main_loop_pass(Game& g) {
     lamp_flash_slots(g);      // 16
     draw_flippers(g, uint16_t((g.flipper_angle[0] + 2) / 3));  // 17
     draw_flippers(g, uint16_t((g.flipper_angle[1] + 2) / 3 + 4));
+    g.rules->drawing_rules(g);
     if (g.score_changed) {    // 18
         g.score_changed = 0;
         display::refresh_score_display(g, g.PlayerState.score());

@@ -151,6 +151,9 @@ public:
     virtual void bonus_cut_short(Game&) {}
     // After the keys of a pass: a new press of a flipper key moves the table's lanes.
     virtual void lane_change(Game&) {}
+    // After the lamps and the flippers are drawn into draw_page: the table's own drawing
+    // (a spinner, a playfield animation).
+    virtual void drawing_rules(Game&) {}
     // Added to a ball's vy together with gravity each pass (the table's own pull).
     virtual int16_t extra_ball_gravity(Game&, int /*slot*/) { return 0; }
     // ---- element dispatch ----

@@ -7,8 +7,8 @@
 namespace tables::shared {
 
 void register_animation_variables(engine::VarRegistry& v, PlayfieldAnimationState& s) {
-    v.add("animation_step", s.step);
-    v.add("animation_phase", s.phase);
+    v.add("animation_index", s.step);
+    v.add("animation_page_phase", s.phase);
 }
 
 void animate_playfield_sprite(engine::Game& g, const PlayfieldAnimation& a, PlayfieldAnimationState& s,

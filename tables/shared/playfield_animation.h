@@ -31,13 +31,15 @@ struct PlayfieldAnimation {
     bool writes_picture = false;
 };
 
-// The animation's step counter and page phase (kept by the table's rules).
+// The animation's step counter and page phase, kept by the table's rules (from one run of
+// the animation to the next); a table calls animate_playfield_sprite from its rules, in
+// play from its drawing_rules (after the lamps and flippers are drawn).
 struct PlayfieldAnimationState {
     uint16_t step = 0;  // index into the order; the first call shows the order's second frame
     uint8_t phase = 0;  // 0: the next call advances; 1: it draws the same frame again
 };
 
-// Registers the state as "animation_step" and "animation_phase".
+// Registers the state as "animation_index" and "animation_page_phase".
 void register_animation_variables(engine::VarRegistry& v, PlayfieldAnimationState& s);
 
 // One page of the animation: in phase 0 the step advances (back to 0 after the cycle's last

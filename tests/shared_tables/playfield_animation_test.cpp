@@ -2,6 +2,8 @@
 // into the picture, and the layout of a frame in the picture.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "display/table_art.h"
@@ -122,7 +124,7 @@ TEST(PlayfieldAnimation, AStepWithoutAFrameDrawsNothing) {
     PlayfieldAnimationState s;
     engine::VarRegistry v;
     register_animation_variables(v, s);
-    ASSERT_TRUE(v.set("animation_step", 700));
+    ASSERT_TRUE(v.set("animation_index", 700));
     animate_playfield_sprite(g, a, s, g.map_segment);  // wraps to step 0
     EXPECT_EQ(s.step, 0);
     EXPECT_EQ(frame_at(g, g.VideoData.draw_page, 229, 140), 0);
@@ -165,6 +167,39 @@ TEST(PlayfieldAnimation, AFrameGoesIntoThePicturePlaneByPlane) {
                 }
         EXPECT_EQ(g.m.rd8(past), past_before) << c.x << "," << c.y;
     }
+}
+
+// In play the rules draw the animation from drawing_rules, after the flippers: each pass
+// draws one page, so a step reaches both pages in two passes.
+struct SpinnerRules : engine::TableRules {
+    std::vector<display::PlanarSprite> frames = spinner_frames();
+    PlayfieldAnimationState state;
+    std::string calls;
+    bool draw_flippers_palette(engine::Game&, uint16_t) override {
+        calls += 'f';
+        return false;
+    }
+    void drawing_rules(engine::Game& g) override {
+        calls += 'd';
+        animate_playfield_sprite(g, {frames, kSixFrameCycle, true}, state, g.map_segment);
+    }
+};
+
+TEST(PlayfieldAnimation, PlayDrawsItAfterTheFlippersOnePageAPass) {
+    Play p(mltest::first_series_fixture());
+    engine::Game& g = p.g;
+    auto rules = std::make_unique<SpinnerRules>();
+    SpinnerRules& r = *rules;
+    g.rules = std::move(rules);
+    const display::Layout& l = display::layout(g.table.series);
+    p.pass(2);
+    EXPECT_EQ(r.calls, "ffdffd");
+    EXPECT_EQ(frame_at(g, l.page_a, 229, 140), 1);
+    EXPECT_EQ(frame_at(g, l.page_b, 229, 140), 1);
+    p.pass(3);
+    EXPECT_EQ(frame_at(g, g.VideoData.draw_page, 229, 140), 3);
+    EXPECT_EQ(frame_at(g, g.VideoData.draw_page == l.page_a ? l.page_b : l.page_a, 229, 140), 2);
+    EXPECT_EQ(picture_point(g, g.map_segment, 229, 140), kFrameColour + 3);
 }
 
 }  // namespace
