@@ -65,6 +65,22 @@ constexpr FlipperPaletteFrames flipper_palette_frames(uint8_t shown, uint8_t hid
     return frames;
 }
 
+// For painting the flipper positions into a picture: the colour of a point that the
+// flipper covers at exactly the positions of `positions` (bit k: position k, 0 up to 3 at
+// rest), on the left (side 0) or the right (side 1); -1 when no colour shows just those
+// positions (only runs of neighbouring positions have a colour).
+constexpr int palette_flipper_colour(int side, uint8_t positions) {
+    const uint8_t first = side == 0 ? kLeftFlipperColour : kRightFlipperColour;
+    for (uint8_t k = 0; k < kFlipperColours; ++k) {
+        uint8_t shown_at = 0;
+        for (uint8_t pos = 0; pos < 4; ++pos)
+            for (uint8_t i = 0; i < kFrameColours[pos].count; ++i)
+                if (kFrameColours[pos].offset[i] == k) shown_at = uint8_t(shown_at | 1u << pos);
+        if (positions != 0 && shown_at == positions) return first + k;
+    }
+    return -1;
+}
+
 // When the launcher's fourth option chooses the palette way.
 enum class PaletteWayWhen : uint8_t {
     FlagIsOne,    // fourth_option_flag = 1

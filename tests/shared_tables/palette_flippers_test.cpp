@@ -100,6 +100,20 @@ TEST(PaletteFlippers, EachRecordListsItsSidesTenColoursShownFirst) {
     EXPECT_EQ(rest[3].colour, 0xE0);
 }
 
+// A point covered by a run of neighbouring positions has the colour that shows exactly
+// those positions; other sets have none.
+TEST(PaletteFlippers, EachRunOfPositionsHasItsPaintColour) {
+    for (int side = 0; side < 2; ++side) {
+        const uint8_t first = side == 0 ? kLeftFlipperColour : kRightFlipperColour;
+        for (uint8_t k = 0; k < 10; ++k) {
+            const uint8_t run = uint8_t(((1u << (kHi[k] + 1)) - 1) & ~((1u << kLo[k]) - 1));
+            EXPECT_EQ(palette_flipper_colour(side, run), first + k) << side << " " << int(k);
+        }
+        for (uint8_t gap : {0x0, 0x5, 0x9, 0xA, 0xB, 0xD, 0x10})
+            EXPECT_EQ(palette_flipper_colour(side, gap), -1) << int(gap);
+    }
+}
+
 // For each table's row: with the palette way chosen, a frame gives exactly its colours the
 // flipper colour and the side's other colours the background colour, changes no other DAC
 // entry, and is written again on every call.
