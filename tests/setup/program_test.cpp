@@ -354,6 +354,21 @@ TEST_F(SetupFixture, ADiskWithExactlyTheNeededRoomIsTooFull) {
     EXPECT_EQ(marker(*r.machine), "");
 }
 
+TEST_F(SetupFixture, AFailedCopyShowsItsMessageWithTheLineFeedAndAsksAgain) {
+    d_options.read_only = true;
+    fs::create_directories(c_ / "ZENK" / "PINCD" / "VDRVSC.MUS");  // a folder where a copy must go
+    RunResult r = run("", {"enter", "enter", "enter", "snap:error", "enter",  // English, C:, ZENK\PINCD; any key
+                           "shot:again", "esc", "enter"});                    // give up: Yes
+    EXPECT_EQ(r.code, 1);
+    const Bytes& screen = r.snaps.at("error");
+    std::string row;
+    for (int x = 10; x < 80; ++x) row += char(screen[size_t((4 * 80 + x) * 2)]);
+    EXPECT_EQ(row.substr(0, 64), "An error occured while copying files!  Please Check your CD-Rom\n");
+    EXPECT_EQ(screen[size_t((4 * 80 + 10) * 2 + 1)], 0x4F);
+    EXPECT_NE(shot("again").find("Which drive would you like to store these files on?"), std::string::npos);
+    EXPECT_EQ(marker(*r.machine), "");
+}
+
 TEST_F(SetupFixture, NotFromACdTheMarkerHoldsTheDataFolder) {
     write_file(d_ / "SOUNDCRD.INF", Bytes(38, 0));
     RunResult r = run("-ifneeded");
