@@ -43,6 +43,8 @@ TerminalHost::TerminalHost(Program& program, plat::Machine& m, const HostOptions
 }
 
 TerminalHost::~TerminalHost() {
+    // The screen as the program left it (a screen cleared just before the end included).
+    show_screen();
     if (raw_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
     write_all("\x1b[0m\x1b[?25h\r\n");
 }

@@ -107,3 +107,45 @@ TEST(TerminalHost, TypedCharactersReachTheBiosAsTyped) {
     EXPECT_EQ(got, typed);
     EXPECT_FALSE(m.bios_key_available());
 }
+
+namespace {
+struct QuietProgram : host::Program {
+    std::string name() const override { return "quiet"; }
+    bool text_mode() const override { return true; }
+    void run(plat::Machine&, plat::Dos&) override {}
+    void dump_state(host::JsonWriter&) override {}
+    bool set_variable(std::string_view, int64_t) override { return false; }
+    bool put_ball(const host::BallPut&) override { return false; }
+    bool read_map(std::vector<uint8_t>&) override { return false; }
+};
+}  // namespace
+
+TEST(TerminalHost, TheScreenAsTheProgramLeftItIsShownAtTheEnd) {
+    // A program that clears its screen and ends without a retrace must not leave its last
+    // dialog on the terminal.
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    const int saved = dup(STDOUT_FILENO);
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(dup2(fileno(out), STDOUT_FILENO), 0);
+    plat::Machine m;
+    QuietProgram program;
+    std::string final_screen;
+    {
+        host::HostOptions opt;
+        host::TerminalHost h(program, m, opt);
+        for (uint16_t i = 0; i < 2000; ++i) m.wr16(plat::FarPtr(0xB800, uint16_t(i * 2)), 0x1F44);
+        h.on_retrace(m, 3);  // the dialog is shown
+        for (uint16_t i = 0; i < 2000; ++i) m.wr16(plat::FarPtr(0xB800, uint16_t(i * 2)), 0x0720);
+        final_screen = host::text_screen_ansi(m);
+    }
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    std::string written;
+    std::rewind(out);
+    for (int c; (c = std::fgetc(out)) != EOF;) written += char(c);
+    std::fclose(out);
+    const size_t at = written.rfind(final_screen);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(written.substr(at + final_screen.size()), "\x1b[0m\x1b[?25h\r\n");
+}
