@@ -135,7 +135,7 @@ TEST(TerminalHost, TheScreenAsTheProgramLeftItIsShownAtTheEnd) {
         host::HostOptions opt;
         host::TerminalHost h(program, m, opt);
         for (uint16_t i = 0; i < 2000; ++i) m.wr16(plat::FarPtr(0xB800, uint16_t(i * 2)), 0x1F44);
-        h.on_retrace(m, 3);  // the dialog is shown
+        h.on_print("");  // the dialog is shown
         for (uint16_t i = 0; i < 2000; ++i) m.wr16(plat::FarPtr(0xB800, uint16_t(i * 2)), 0x0720);
         final_screen = host::text_screen_ansi(m);
     }
