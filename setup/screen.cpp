@@ -358,7 +358,8 @@ void Screen::show_message(int x, int y, std::string_view key, bool wait) {
     for (int i = 0; i < lines; ++i) put_text_attr(x + 3, y + 1 + i, 0x4F, its_.its_get_line(key, int16_t(i)));
     show_cursor(x + 3 + text_length(its_.its_get_line(key, int16_t(lines - 1))), y + lines);
     screen_flush();
-    if (wait) getch();
+    // One key, an extended key's scan code included.
+    if (wait && getch() == 0) getch();
     hide_cursor();
 }
 

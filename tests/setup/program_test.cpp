@@ -344,6 +344,15 @@ TEST_F(SetupFixture, FloppyDrivesAreRefusedAndGivingUpEndsWithoutAFolder) {
     EXPECT_FALSE(fs::exists(c_ / "ZENK.INI"));
 }
 
+TEST_F(SetupFixture, AnArrowKeyAnsweringAMessageIsOneKey) {
+    // The message waits for one key: an arrow key's second byte must not reach the next
+    // input as a letter (Down would type a P).
+    d_options.read_only = true;
+    RunResult r = run("", {"enter", "type:a", "enter", "down", "shot:drive", "esc", "enter"});  // ...; give up
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(shot("drive").find(" A: "), std::string::npos) << shot("drive");
+}
+
 TEST_F(SetupFixture, ADiskWithExactlyTheNeededRoomIsTooFull) {
     d_options.read_only = true;
     c_options.free_bytes = 100000;
