@@ -110,6 +110,44 @@ TEST(TableCompiler, ReportsWhereASourceIsWrong) {
     EXPECT_NE(first_problem("", "table pinball\n").find("unknown table"), std::string::npos);
 }
 
+TEST(TableCompiler, BadNumbersAndShapesOffThePictureAreRefusedWithTheirLine) {
+    const std::string flip = "flipper f pivot 100,300 base 93,300 length 30 radius 5,3 angles -20,20 ";
+    struct Case {
+        std::string line, expected;
+    } cases[] = {
+        // numbers too large for the arithmetic, or no numbers at all
+        {"rect decor 10h 0,99999999999999999999 5,5\n", "t.tbl:9: number out of range"},
+        {"rect decor 10h 0,1e300 5,5\n", "t.tbl:9: number out of range"},
+        {"circle decor 10h nan,5 r3\n", "t.tbl:9: not a number: nan"},
+        {"circle decor 10h 5,5 rinf\n", "t.tbl:9: number out of range"},
+        {"colour FFFFFFFFFFFFFFFFFFFFh 0 0 0\n", "t.tbl:9: number out of range"},
+        {"arc wall E7h w3 160,200 r1e9 0 1e9\n", "t.tbl:9: number out of range"},
+        {"lamps 1\nlampstyle s unlit 20h lit 21h\nlamp 1 s circle 50,50 r3\nattract blink 1-99999999999\n",
+         "t.tbl:12: number out of range"},
+        // sizes whose drawing would never end
+        {"text decor 10h large 10,10 \"A\" s100000\n", "t.tbl:9: text scale out of range"},
+        {"text decor 10h large 10,10 \"A\" spacing99999\n", "t.tbl:9: text spacing out of range"},
+        // sprites and positions off the 320x400 picture
+        {"plunger 316,390 8,23 head EBh-EFh body 2Ch-33h\n", "t.tbl:9: the plunger lies off the picture"},
+        {"plunger 292,-5 12,23 head EBh-EFh body 2Ch-33h\n", "t.tbl:9: the plunger lies off the picture"},
+        {flip + "box 92,280 -44,40 body 40h\n", "t.tbl:9: the flipper box lies off the picture"},
+        {flip + "box 300,280 24,40 body 40h\n", "t.tbl:9: the flipper box lies off the picture"},
+        {flip + "box 92,380 44,40 body 40h\n", "t.tbl:9: the flipper box lies off the picture"},
+        {"flipper f pivot 100,300 base -5,300 length 30 radius 5,3 angles -20,20 box 92,280 44,40 body 40h\n",
+         "t.tbl:9: the flipper base lies off the picture"},
+        {"flipper f pivot 100,300 base 93,300 length 0 radius 5,3 angles -20,20 box 92,280 44,40 body 40h\n",
+         "t.tbl:9: a flipper's length and radii are above 0"},
+        {"flipper f pivot 100,300 base 93,0 length 30 radius 5,3 angles -20,20 box 92,280 44,40 body 40h\n",
+         "lies too far from the base for a 16-bit offset"},
+    };
+    for (const Case& c : cases) {
+        const std::string p = first_problem(c.line);
+        EXPECT_NE(p.find(c.expected), std::string::npos) << c.line << " gave: " << p;
+    }
+    // A degenerate circle is drawn without undefined arithmetic.
+    EXPECT_EQ(first_problem("circle decor 10h-12h 10.5,10.5 r0 radial 1,1 r0\n"), "");
+}
+
 TEST(TableCompiler, FlipperLinesAndFramesComeFromOneDescription) {
     const std::string src = std::string(kBase) +
                             "flipper f pivot 100,300 base 93,300 length 30 radius 5,3 angles -20,20 box 92,280 44,40 "

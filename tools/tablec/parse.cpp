@@ -58,7 +58,13 @@ Line tokenize(const std::string& text, const std::string& where) {
     return l;
 }
 
-bool parse_int(const std::string& t, long& out) {
+// Every number of a source lies within ±kNumberLimit: far off the 320×400 picture, yet small
+// enough that the drawing arithmetic stays defined and its loops stay short.
+constexpr long kNumberLimit = 100000;
+
+// `too_big` (when given) tells a number beyond the limit from text that is no number.
+bool parse_int(const std::string& t, long& out, bool* too_big = nullptr) {
+    if (too_big) *too_big = false;
     if (t.empty()) return false;
     std::string s = t;
     bool neg = false;
@@ -78,20 +84,31 @@ bool parse_int(const std::string& t, long& out) {
     if (s.empty()) return false;
     for (char c : s)
         if (base == 10 ? !std::isdigit(uint8_t(c)) : !std::isxdigit(uint8_t(c))) return false;
-    out = std::stol(s, nullptr, base);
-    if (neg) out = -out;
+    const size_t digits = s.size() - std::min(s.find_first_not_of('0'), s.size());
+    const long v = digits > 12 ? kNumberLimit + 1 : std::stol(s, nullptr, base);
+    if (v > kNumberLimit) {
+        if (too_big) *too_big = true;
+        return false;
+    }
+    out = neg ? -v : v;
     return true;
 }
 
-bool parse_num(const std::string& t, double& out) {
+bool parse_num(const std::string& t, double& out, bool* too_big = nullptr) {
     long v;
-    if (parse_int(t, v)) {
+    if (parse_int(t, v, too_big)) {
         out = double(v);
         return true;
     }
+    if (too_big && *too_big) return false;
     char* end = nullptr;
     out = std::strtod(t.c_str(), &end);
-    return !t.empty() && end && *end == 0;
+    if (t.empty() || !end || *end != 0 || std::isnan(out)) return false;
+    if (std::fabs(out) > double(kNumberLimit)) {
+        if (too_big) *too_big = true;
+        return false;
+    }
+    return true;
 }
 
 class Parser {
@@ -144,13 +161,15 @@ private:
 
     long integer(const Line& l, const std::string& t) {
         long v;
-        if (!parse_int(t, v)) fail(l, "not a number: " + t);
+        bool too_big;
+        if (!parse_int(t, v, &too_big)) fail(l, (too_big ? "number out of range: " : "not a number: ") + t);
         return v;
     }
 
     double number(const Line& l, const std::string& t) {
         double v;
-        if (!parse_num(t, v)) fail(l, "not a number: " + t);
+        bool too_big;
+        if (!parse_num(t, v, &too_big)) fail(l, (too_big ? "number out of range: " : "not a number: ") + t);
         return v;
     }
 
@@ -189,8 +208,12 @@ private:
     }
 
     // "rN", "wN" and similar prefixed values.
-    bool prefixed(const std::string& t, char p, double& v) {
-        return t.size() > 1 && t[0] == p && parse_num(t.substr(1), v);
+    bool prefixed(const Line& l, const std::string& t, char p, double& v) {
+        if (t.size() < 2 || t[0] != p) return false;
+        bool too_big;
+        if (parse_num(t.substr(1), v, &too_big)) return true;
+        if (too_big) fail(l, "number out of range: " + t);
+        return false;
     }
 
     std::array<int, 3> rgb(const Line& l, size_t at) {
@@ -256,17 +279,20 @@ private:
                 need(l, i + 3);
                 sh.shade.kind = Shade::Radial;
                 sh.shade.a = point(l, l.tok[i + 1]);
-                if (!prefixed(l.tok[i + 2], 'r', sh.shade.r)) fail(l, "radial needs rN");
+                if (!prefixed(l, l.tok[i + 2], 'r', sh.shade.r)) fail(l, "radial needs rN");
                 i += 2;
             } else if (t == "bevel") {
                 need(l, i + 2);
                 sh.shade.kind = Shade::Bevel;
-                if (!prefixed(l.tok[i + 1], 'w', sh.shade.r)) fail(l, "bevel needs wN");
+                if (!prefixed(l, l.tok[i + 1], 'w', sh.shade.r)) fail(l, "bevel needs wN");
                 i += 1;
-            } else if (prefixed(t, 's', v) && sh.kind == Shape::Text) {
+            } else if (prefixed(l, t, 's', v) && sh.kind == Shape::Text) {
+                if (v < 1 || v > 16) fail(l, "text scale out of range 1-16: " + t);
                 sh.scale = int(v);
             } else if (t.rfind("spacing", 0) == 0 && sh.kind == Shape::Text) {
-                sh.spacing = int(number(l, t.substr(7)));
+                const double sp = number(l, t.substr(7));
+                if (std::fabs(sp) > kW) fail(l, "text spacing out of range: " + t);
+                sh.spacing = int(sp);
             } else {
                 fail(l, "unknown option: " + t);
             }
@@ -291,7 +317,7 @@ private:
         } else if (kind == "poly" || kind == "line") {
             sh.kind = kind == "poly" ? Shape::Poly : Shape::Line;
             if (sh.kind == Shape::Line) {
-                if (!prefixed(l.tok[3], 'w', sh.width)) fail(l, "line needs a width wN");
+                if (!prefixed(l, l.tok[3], 'w', sh.width)) fail(l, "line needs a width wN");
                 i = 4;
             }
             while (i < l.tok.size() && is_point(l.tok[i])) sh.pts.push_back(point(l, l.tok[i++]));
@@ -299,12 +325,14 @@ private:
         } else if (kind == "arc") {
             need(l, 8);
             sh.kind = Shape::Line;
-            if (!prefixed(l.tok[3], 'w', sh.width)) fail(l, "arc needs a width wN");
+            if (!prefixed(l, l.tok[3], 'w', sh.width)) fail(l, "arc needs a width wN");
             const Pt c = point(l, l.tok[4]);
             double r;
-            if (!prefixed(l.tok[5], 'r', r)) fail(l, "arc needs a radius rN");
+            if (!prefixed(l, l.tok[5], 'r', r)) fail(l, "arc needs a radius rN");
             const double a0 = number(l, l.tok[6]), a1 = number(l, l.tok[7]);
-            const int steps = std::max(2, int(std::ceil(std::fabs(a1 - a0) * r / 180.0 * 3.14159 / 2.0)));
+            // About one point every two along the arc, and never more steps than a long arc needs.
+            const double want = std::ceil(std::fabs(a1 - a0) * std::fabs(r) / 180.0 * 3.14159 / 2.0);
+            const int steps = int(std::clamp(want, 2.0, 4096.0));
             for (int k = 0; k <= steps; ++k) {
                 const double a = (a0 + (a1 - a0) * k / steps) * 3.14159265358979 / 180.0;
                 sh.pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
@@ -314,7 +342,7 @@ private:
             need(l, 5);
             sh.kind = Shape::Circle;
             sh.pts = {point(l, l.tok[3])};
-            if (!prefixed(l.tok[4], 'r', sh.r)) fail(l, "circle needs a radius rN");
+            if (!prefixed(l, l.tok[4], 'r', sh.r)) fail(l, "circle needs a radius rN");
             i = 5;
         } else if (kind == "ellipse") {
             need(l, 5);
@@ -367,7 +395,7 @@ private:
             need(l, 6);
             sh.kind = Shape::Circle;
             sh.pts = {point(l, l.tok[4])};
-            if (!prefixed(l.tok[5], 'r', sh.r)) fail(l, "circle needs a radius rN");
+            if (!prefixed(l, l.tok[5], 'r', sh.r)) fail(l, "circle needs a radius rN");
             i = 6;
         } else if (kind == "ellipse") {
             need(l, 6);
@@ -476,6 +504,11 @@ private:
         if (!got_pivot || !got_base || !got_box || !got_angles || !got_body)
             fail(l, "a flipper needs pivot, base, angles, box and body");
         if (f.box_x % 4 != 0 || f.box_w % 4 != 0) fail(l, "a flipper box starts and ends on a multiple of 4 points");
+        if (f.box_x < 0 || f.box_y < 0 || f.box_w <= 0 || f.box_h <= 0 || f.box_x + f.box_w > kW ||
+            f.box_y + f.box_h > kH)
+            fail(l, "the flipper box lies off the picture");
+        if (f.base_x < 0 || f.base_x >= kW || f.base_y < 0 || f.base_y >= kH) fail(l, "the flipper base lies off the picture");
+        if (!(f.length > 0 && f.r_pivot > 0 && f.r_tip > 0)) fail(l, "a flipper's length and radii are above 0");
         if (f.rim.count() == 0 || (f.rim.lo == 0 && f.rim.hi == 0)) f.rim = f.body;
         s_.flippers.push_back(f);
     }
@@ -617,6 +650,8 @@ private:
             p.w = int(sz.x);
             p.h = int(sz.y);
             if (p.x % 4 || p.w % 4 || p.w <= 0 || p.h <= 0) fail(l, "the plunger starts and ends on a multiple of 4 points");
+            // Its rod may reach below the last row (the engine stops drawing there).
+            if (p.x < 0 || p.x + p.w > kW || p.y < 0 || p.y >= kH || p.h > kH) fail(l, "the plunger lies off the picture");
             for (size_t i = 3; i + 1 < l.tok.size(); i += 2) {
                 if (l.tok[i] == "head") p.head = colours(l, l.tok[i + 1]);
                 else if (l.tok[i] == "body") p.body = colours(l, l.tok[i + 1]);
@@ -631,12 +666,16 @@ private:
             const Pt at = point(l, l.tok[1]);
             s_.digits_x = int(at.x);
             s_.digits_y = int(at.y);
+            if (s_.digits_x < 0 || s_.digits_x >= kW || s_.digits_y < 0 || s_.digits_y >= kH)
+                fail(l, "the digits lie off the picture");
             s_.digits.assign(l.tok.begin() + 2, l.tok.begin() + 13);
         } else if (k == "pause") {
             need(l, 3);
             const Pt at = point(l, l.tok[1]);
             s_.pause_x = int(at.x);
             s_.pause_y = int(at.y);
+            if (s_.pause_x < 0 || s_.pause_x >= kW || s_.pause_y < 0 || s_.pause_y >= kH)
+                fail(l, "the pause picture lies off the picture");
             s_.pause = l.tok[2];
         } else if (k == "check") {
             need(l, 3);

@@ -43,7 +43,7 @@ double round_light(double u, double v) {
 constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
 int pick(const ColourRange& r, double t, const Shade& sh, int x, int y) {
-    t = std::clamp(t, 0.0, 1.0);
+    t = std::isnan(t) ? 0.0 : std::clamp(t, 0.0, 1.0);  // a degenerate shape (radius 0) gives NaN
     if (sh.reverse) t = 1 - t;
     const int n = r.count();
     double k = t * (n - 1);
@@ -481,7 +481,12 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
                         const bool edge = x == 0 || y == 0 || x == kW - 1 || y == kH - 1 || !in[size_t(y) * kW + size_t(x - 1)] ||
                                           !in[size_t(y) * kW + size_t(x + 1)] || !in[size_t(y - 1) * kW + size_t(x)] ||
                                           !in[size_t(y + 1) * kW + size_t(x)];
-                        if (edge) offs.push_back(int16_t((y - f.base_y) * kW + (x - f.base_x)));
+                        if (!edge) continue;
+                        const int off = (y - f.base_y) * kW + (x - f.base_x);
+                        if (off < INT16_MIN || off > INT16_MAX)
+                            throw SourceError(f.where + ": flipper " + f.name + " line point (" + std::to_string(x) +
+                                              ", " + std::to_string(y) + ") lies too far from the base for a 16-bit offset");
+                        offs.push_back(int16_t(off));
                     }
                 shape_index[a] = int(cf.shapes.size());
                 cf.shapes.push_back(offs);
@@ -530,7 +535,7 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
         for (int y = 0; y < p.h; ++y)
             for (int x = 0; x < p.w; ++x) {
                 const int X = p.x + x, Y = p.y + y;
-                if (Y < kH) c.picture[size_t(Y) * kW + size_t(X)] = img[size_t(y) * size_t(p.w) + size_t(x)];
+                if (X >= 0 && X < kW && Y >= 0 && Y < kH) c.picture[size_t(Y) * kW + size_t(X)] = img[size_t(y) * size_t(p.w) + size_t(x)];
             }
         c.plunger = sp;
     }
@@ -590,6 +595,9 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
     if (!s.pause.empty()) {
         auto it = s.bitmaps.find(s.pause);
         if (it == s.bitmaps.end()) throw SourceError("pause: no bitmap named " + s.pause);
+        if (s.pause_x + it->second.w > kW || s.pause_y + it->second.h > kH)
+            throw SourceError(it->second.where + ": the pause picture at (" + std::to_string(s.pause_x) + ", " +
+                              std::to_string(s.pause_y) + ") reaches off the picture");
         c.pause = it->second;
         c.pause_x = s.pause_x;
         c.pause_y = s.pause_y;
