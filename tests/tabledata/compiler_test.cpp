@@ -2,6 +2,8 @@
 // supports for the tables still to come.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tools/tablec/model.h"
@@ -146,6 +148,32 @@ TEST(TableCompiler, BadNumbersAndShapesOffThePictureAreRefusedWithTheirLine) {
     }
     // A degenerate circle is drawn without undefined arithmetic.
     EXPECT_EQ(first_problem("circle decor 10h-12h 10.5,10.5 r0 radial 1,1 r0\n"), "");
+}
+
+TEST(TableCompiler, IncludesNameTheirLineAndAreReadOnce) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "tablec_includes";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const std::string& text) { std::ofstream(dir / name) << text; };
+    auto problem = [&](const std::string& main) {
+        write("main.tbl", main);
+        try {
+            tablec::parse_source((dir / "main.tbl").string());
+            return std::string();
+        } catch (const tablec::SourceError& e) {
+            return std::string(e.what());
+        }
+    };
+    write("loop.tbl", "# a loop through another spelling of the same file\ninclude ./loop.tbl\n");
+    write("part.tbl", "lamps 0\n");
+    EXPECT_EQ(problem("table plombar\ninclude part.tbl\n"), "");
+    const std::string loop = problem("table plombar\ninclude loop.tbl\n");
+    EXPECT_NE(loop.find("loop.tbl:2: "), std::string::npos) << loop;
+    EXPECT_NE(loop.find("./loop.tbl is included twice"), std::string::npos) << loop;
+    EXPECT_NE(problem("table plombar\ninclude part.tbl\ninclude ../tablec_includes/part.tbl\n").find("main.tbl:3:"),
+              std::string::npos);
+    EXPECT_NE(problem("table plombar\n\ninclude missing.tbl\n").find("main.tbl:3: "), std::string::npos);
+    EXPECT_NE(problem("table plombar\ninclude .\n").find("main.tbl:2: "), std::string::npos);  // a folder
+    std::filesystem::remove_all(dir);
 }
 
 TEST(TableCompiler, FlipperLinesAndFramesComeFromOneDescription) {

@@ -15,8 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string read_file(const std::string& path) {
+    std::error_code ec;
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw SourceError(path + ": cannot be read");
+    if (!in || !fs::is_regular_file(path, ec)) throw SourceError(path + ": cannot be read");
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -115,11 +116,26 @@ class Parser {
 public:
     explicit Parser(Source& s) : s_(s) {}
 
-    void file(const std::string& path) {
-        if (std::find(s_.files.begin(), s_.files.end(), path) != s_.files.end())
+    // Reads a source file; `from` is the include statement that names it. A file is read
+    // once: however its name is written, a second include (a loop too) is refused.
+    void file(const std::string& path, const Line* from = nullptr) {
+        std::error_code ec;
+        const fs::path real = fs::weakly_canonical(path, ec);
+        const std::string id = ec ? path : real.string();
+        if (std::find(read_.begin(), read_.end(), id) != read_.end()) {
+            if (from) fail(*from, path + " is included twice");
             throw SourceError(path + ": included twice");
+        }
+        std::string content;
+        try {
+            content = read_file(path);
+        } catch (const SourceError& e) {
+            if (from) fail(*from, e.what());
+            throw;
+        }
+        read_.push_back(id);
         s_.files.push_back(path);
-        text(read_file(path), path);
+        text(content, path);
     }
 
     void text(const std::string& content, const std::string& path) {
@@ -152,6 +168,7 @@ public:
 
 private:
     Source& s_;
+    std::vector<std::string> read_;  // the files read, by their canonical names
 
     [[noreturn]] void fail(const Line& l, const std::string& msg) { throw SourceError(l.where + ": " + msg); }
 
@@ -560,7 +577,7 @@ private:
             s_.name = l.tok[1];
         } else if (k == "include") {
             need(l, 2);
-            file((fs::path(path).parent_path() / l.tok[1]).string());
+            file((fs::path(path).parent_path() / l.tok[1]).string(), &l);
         } else if (k == "colour") {
             need(l, 5);
             set_palette(colour(l, l.tok[1]), rgb(l, 2));
