@@ -81,6 +81,7 @@ TEST(Fonts, AFontFileMustBeComplete) {
     const std::string g20 = "glyph 20h\n....\n....\n....\n....\n....\n";
     const std::string g21 = "glyph 21h !\n.#..\n.#..\n.#..\n....\n.#..\n";
     EXPECT_NO_THROW(tablec::parse_font_text(head + g20 + g21, "f.txt"));
+    EXPECT_NO_THROW(tablec::parse_font_text(head + "\f\n\v \n" + g20 + g21, "f.txt"));  // blank lines
     struct Case {
         std::string text, expected;
     } cases[] = {
@@ -90,6 +91,17 @@ TEST(Fonts, AFontFileMustBeComplete) {
         {head + g20 + "glyph 21h\n.#...\n", "5 points, 4 expected"},
         {head + g20 + "glyph 22h\n", "outside the font"},
         {head + g20 + "glyph 21h\n.x..\n", "'#' and '.' only"},
+        // a short glyph followed by the next one
+        {"font small\ncolumns 4\nrows 5\nbytes 5\nadvance 8\nfirst 20h\ncount 2\nglyph 20h\n....\n....\n" + g21,
+         "f.txt:11: glyph ends early"},
+        // settings that change the layout of glyphs already read
+        {head + g20 + "bytes 9\n" + g21, "f.txt:14: font settings come before the glyphs"},
+        {head + g20 + "count 1\n" + g21, "f.txt:14: font settings come before the glyphs"},
+        {head + g20 + "rows 6\n" + g21, "f.txt:14: font settings come before the glyphs"},
+        // settings out of their range
+        {"font small\ncount 99999999999999999999\n", "f.txt:2: 'count' number out of range"},
+        {"font small\ncount 300\n", "f.txt:2: 'count' out of range"},
+        {"font small\nfirst 250\ncount 10\ncolumns 4\nrows 5\nbytes 5\nglyph 250\n", "f.txt:7: font settings"},
     };
     for (const Case& c : cases) {
         try {
@@ -99,6 +111,26 @@ TEST(Fonts, AFontFileMustBeComplete) {
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(Fonts, AFontMustHaveTheMetricsTheDotTextDraws) {
+    // The dot text reads 7 rows of each large glyph: a large font of 5-byte glyphs would
+    // read past the set.
+    const std::string head = "font large\ncolumns 7\nrows 5\nbytes 5\nadvance 16\nfirst 20h\ncount 65\n";
+    std::string text = head;
+    for (int c = 0x20; c <= 0x60; ++c) text += "glyph " + std::to_string(c) + "\n" + std::string(5, '\0');
+    for (size_t i; (i = text.find('\0')) != std::string::npos;) text.replace(i, 1, ".......\n");
+    const tablec::Font f = tablec::parse_font_text(text, "large.txt");
+    try {
+        tablec::check_font_metrics(f, "large.txt");
+        ADD_FAILURE() << "a large font of 5 rows was accepted";
+    } catch (const tablec::SourceError& e) {
+        EXPECT_NE(std::string(e.what()).find("large.txt: the large font has first 20h, count 65, bytes 8"),
+                  std::string::npos)
+            << e.what();
+    }
+    for (const tablec::Font& shared : tablec::parse_fonts(RZ_SOURCE_DIR "/display/fonts"))
+        EXPECT_NO_THROW(tablec::check_font_metrics(shared, shared.name));
 }
 
 }  // namespace

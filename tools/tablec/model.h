@@ -217,6 +217,8 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts);
 std::vector<std::string> validate(const Source& s, const Compiled& c);
 std::vector<Font> parse_fonts(const std::string& dir);
 Font parse_font_text(const std::string& text, const std::string& path);
+// Refuses a large, medium or small font whose metrics differ from those the dot text draws.
+void check_font_metrics(const Font& f, const std::string& path);
 
 void emit_table(const Compiled& c, const std::string& cpp_path, const std::string& header_path,
                 const std::string& source_note);

@@ -757,6 +757,7 @@ Font parse_font_text(const std::string& text, const std::string& path) {
         if (nb == std::string::npos) continue;
         const std::string t = ln.substr(nb);
         if (current >= 0 && row < f.rows) {
+            if (t.rfind("glyph", 0) == 0) fail("glyph ends early");
             std::string r = t;
             while (!r.empty() && r.back() == ' ') r.pop_back();
             if (int(r.size()) != f.columns) fail("glyph row of " + std::to_string(r.size()) + " points, " +
@@ -778,23 +779,33 @@ Font parse_font_text(const std::string& text, const std::string& path) {
             std::string w;
             while (words >> w) l.tok.push_back(w);
         }
+        if (l.tok.empty()) continue;  // a line of other white space (a form feed)
         const std::string& k = l.tok[0];
         long v = 0;
         auto value = [&](size_t i) {
-            if (l.tok.size() <= i || !parse_int(l.tok[i], v)) fail("'" + k + "' needs a number");
+            bool too_big = false;
+            if (l.tok.size() <= i || !parse_int(l.tok[i], v, &too_big))
+                fail("'" + k + (too_big ? "' number out of range" : "' needs a number"));
             return int(v);
+        };
+        // A setting within its bounds, and before the first glyph (the glyphs are laid out by them).
+        auto setting = [&](int lo, int hi) {
+            if (!f.glyphs.empty()) fail("font settings come before the glyphs");
+            const int n = value(1);
+            if (n < lo || n > hi) fail("'" + k + "' out of range " + std::to_string(lo) + "-" + std::to_string(hi));
+            return n;
         };
         if (k == "font") {
             if (l.tok.size() < 2) fail("font needs a name");
             f.name = l.tok[1];
-        } else if (k == "columns") f.columns = value(1);
-        else if (k == "rows") f.rows = value(1);
-        else if (k == "bytes") f.bytes = value(1);
-        else if (k == "advance") f.advance = value(1);
-        else if (k == "first") f.first = value(1);
-        else if (k == "count") f.count = value(1);
+        } else if (k == "columns") f.columns = setting(1, 8);
+        else if (k == "rows") f.rows = setting(1, 16);
+        else if (k == "bytes") f.bytes = setting(1, 16);
+        else if (k == "advance") f.advance = setting(1, 255);
+        else if (k == "first") f.first = setting(0, 255);
+        else if (k == "count") f.count = setting(1, 256);
         else if (k == "glyph") {
-            if (f.count <= 0 || f.columns <= 0 || f.columns > 8 || f.rows <= 0 || f.bytes < f.rows)
+            if (f.count <= 0 || f.columns <= 0 || f.rows <= 0 || f.bytes < f.rows || f.first + f.count > 256)
                 fail("font settings (columns, rows, bytes, count) come before the glyphs");
             if (f.glyphs.empty()) {
                 f.glyphs.assign(size_t(f.count) * size_t(f.bytes), 0);
@@ -822,12 +833,38 @@ Font parse_font_text(const std::string& text, const std::string& path) {
     return f;
 }
 
+// The dot text draws each font with fixed metrics (display/dot_text.cpp): a font file must
+// have them, or the text would read past a glyph or past the set.
+void check_font_metrics(const Font& f, const std::string& path) {
+    struct Metrics {
+        const char* name;
+        int first, count, bytes, columns, rows, advance;
+    };
+    static constexpr Metrics kMetrics[] = {
+        {"large", 0x20, 65, 8, 7, 7, 16},
+        {"medium", 0x20, 64, 5, 5, 5, 11},
+        {"small", 0x20, 64, 5, 4, 5, 8},
+    };
+    for (const Metrics& m : kMetrics) {
+        if (f.name != m.name) continue;
+        if (f.first != m.first || f.count != m.count || f.bytes != m.bytes || f.columns != m.columns ||
+            f.rows != m.rows || f.advance != m.advance) {
+            std::ostringstream ss;
+            ss << path << ": the " << m.name << " font has first " << std::hex << std::uppercase << m.first << "h"
+               << std::dec << ", count " << m.count << ", bytes " << m.bytes << ", columns " << m.columns << ", rows "
+               << m.rows << ", advance " << m.advance;
+            throw SourceError(ss.str());
+        }
+    }
+}
+
 std::vector<Font> parse_fonts(const std::string& dir) {
     std::vector<Font> out;
     for (const char* n : {"large", "medium", "small"}) {
         const std::string path = (fs::path(dir) / (std::string(n) + ".txt")).string();
         Font f = parse_font_text(read_file(path), path);
         if (f.name != n) throw SourceError(path + ": the font is named '" + f.name + "', expected '" + n + "'");
+        check_font_metrics(f, path);
         out.push_back(std::move(f));
     }
     return out;
