@@ -1,5 +1,7 @@
 // The archive format, the archive table, members as files, the name search and the path
 // helpers.
+#include <sys/wait.h>
+
 #include "tests/text/fixture.h"
 
 namespace text_test {
@@ -68,6 +70,10 @@ TEST_F(BoxTest, BoxpackBuildsAndAppendsArchivesWithPositionsForThePrefix) {
     // Names that are no 8.3 names are refused.
     put("src/toolongname.text", "x");
     EXPECT_NE(std::system((tool + " " + archive + " " + host("src/toolongname.text").string() + " 2>/dev/null").c_str()), 0);
+    // A folder is no file: refused with a message, not a crash.
+    put("src/FOLDER/inside", "x");
+    const int rc = std::system((tool + " " + archive + " " + host("src/FOLDER").string() + " 2>/dev/null").c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << rc;
 }
 
 TEST_F(BoxTest, KindsChooseBetweenDiskAndArchives) {

@@ -27,6 +27,8 @@ int fail(const std::string& message) {
 }
 
 bool read_file(const fs::path& p, std::vector<uint8_t>& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) return false;  // a folder cannot be read as a file
     std::ifstream in(p, std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
