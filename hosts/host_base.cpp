@@ -1,5 +1,6 @@
 #include "hosts/host_base.h"
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 
@@ -8,6 +9,16 @@
 #include "hosts/text_screen.h"
 
 namespace host {
+
+namespace {
+volatile std::sig_atomic_t g_interrupted = 0;
+extern "C" void on_interrupt(int) {
+    g_interrupted = 1;
+    std::signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the process at once
+}
+}  // namespace
+
+void HostBase::catch_interrupt() { std::signal(SIGINT, on_interrupt); }
 
 HostBase::HostBase(Program& program, plat::Machine& m, const HostOptions& opt)
     : program_(program), m_(m), opt_(opt) {
@@ -85,6 +96,7 @@ void HostBase::run_script(uint64_t frame) {
 
 void HostBase::on_retrace(plat::Machine& m, uint64_t frame) {
     run_script(frame);
+    if (g_interrupted && !m.quit_requested()) m.request_quit();
     if (opt_.render_every_frame) {
         frame_pixels_.resize(plat::kScreenW * plat::kScreenH);
         m.vga().render(frame_pixels_.data());

@@ -32,6 +32,10 @@ public:
     void on_retrace(plat::Machine& m, uint64_t frame) override;
     void on_print(std::string_view text) override;
 
+    // An interrupt from the terminal (Ctrl-C) asks the program to leave through its own exit
+    // path, like closing the window; a second one stops the process at once.
+    static void catch_interrupt();
+
     // Frames the program may take to leave after a quit request before the host stops it.
     static constexpr uint64_t kExitGrace = 1800;
 

@@ -147,6 +147,7 @@ int run_program(int argc, char** argv, Program& program) {
 #endif
         }
         h->load_script(std::move(script));
+        HostBase::catch_interrupt();
         m->set_host(h.get());
         int code = 0;
         try {

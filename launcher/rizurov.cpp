@@ -2,6 +2,8 @@
 // driver's entry and the sample block in memory shared with the program, builds the
 // program's command tail, waits for it and prints the scores it hands back.
 #include <sys/wait.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <charconv>
@@ -133,6 +135,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "rizurov: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
             _exit(127);
         }
+        // Ctrl-C reaches the table too, which leaves through its exit path and writes the
+        // results; the launcher waits for it and prints them.
+        struct sigaction quiet {};
+        quiet.sa_handler = [](int) {};
+        sigaction(SIGINT, &quiet, nullptr);
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }

@@ -119,6 +119,9 @@ TEST(HeadlessHost, QuitRequestAndFrameLimitEndTheRun) {
     const RunResult refused = run("--headless refuse");
     EXPECT_EQ(refused.code, 0);
     EXPECT_NE(refused.out.find("refused"), std::string::npos);
+    // Ctrl-C asks the program to leave through its own exit path.
+    const RunResult interrupted = run("--headless --frames 100000000 interrupt");
+    EXPECT_EQ(interrupted.code, 0) << interrupted.out;
     EXPECT_NE(run("--headless --frames").code, 0);      // bad host option
     EXPECT_NE(run("--headless --memfd 0").code, 0);     // not shared memory: a clear error
     fs::remove_all(d);

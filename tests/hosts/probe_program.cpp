@@ -1,5 +1,6 @@
 // A small program for testing the hosts: it sets the 320x240 unchained mode, draws bars,
 // keeps the last key byte, counts frames, and leaves on Esc or when the host asks.
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
@@ -43,10 +44,12 @@ public:
             last_ = m.in8(0x60);
             m.out8(0x20, 0x20);
         }));
+        const bool interrupt_self = dos.command_tail() == " interrupt";
         for (;;) {
             m.spin_until([&] { return (m.in8(0x3DA) & 8) == 0; });
             m.spin_until([&] { return (m.in8(0x3DA) & 8) != 0; });
             ++frames_;
+            if (interrupt_self && frames_ == 10) std::raise(SIGINT);  // as Ctrl-C in the terminal
             if (last_ == 0x01 || m.quit_requested()) break;
         }
         dos.set_vector(9, old9);
