@@ -1,20 +1,10 @@
 #include "display/table_art.h"
 
+#include "display/table_data.h"
+
 namespace display {
 
 namespace {
-// 5x7 capital letters for the name on the stand-in picture (bit 4 = leftmost column).
-constexpr uint8_t kLetters[26][7] = {
-    {14, 17, 17, 31, 17, 17, 17}, {30, 17, 17, 30, 17, 17, 30}, {14, 17, 16, 16, 16, 17, 14},
-    {30, 17, 17, 17, 17, 17, 30}, {31, 16, 16, 30, 16, 16, 31}, {31, 16, 16, 30, 16, 16, 16},
-    {14, 17, 16, 23, 17, 17, 15}, {17, 17, 17, 31, 17, 17, 17}, {14, 4, 4, 4, 4, 4, 14},
-    {7, 2, 2, 2, 2, 18, 12},      {17, 18, 20, 24, 20, 18, 17}, {16, 16, 16, 16, 16, 16, 31},
-    {17, 27, 21, 21, 17, 17, 17}, {17, 25, 21, 19, 17, 17, 17}, {14, 17, 17, 17, 17, 17, 14},
-    {30, 17, 17, 30, 16, 16, 16}, {14, 17, 17, 17, 21, 18, 13}, {30, 17, 17, 30, 20, 18, 17},
-    {15, 16, 16, 14, 1, 1, 30},   {31, 4, 4, 4, 4, 4, 4},       {17, 17, 17, 17, 17, 17, 14},
-    {17, 17, 17, 17, 17, 10, 4},  {17, 17, 17, 21, 21, 21, 10}, {17, 17, 10, 4, 10, 17, 17},
-    {17, 17, 10, 4, 4, 4, 4},     {31, 1, 2, 4, 8, 16, 31}};
-
 constexpr uint8_t kBackground = 0x10;
 constexpr uint8_t kFrame = 0x30;
 constexpr uint8_t kLetter = 0x3C;
@@ -46,20 +36,19 @@ TableArt placeholder_art(std::string_view title) {
     // wall, so that a served ball waits there as on a real table.
     for (int y = 384; y < 388; ++y)
         for (int x = 276; x < kPictureWidth - 4; ++x) put(x, y, kLaneFloor);
-    // The name, three points per letter dot, centred near the top.
+    // The name in the dot text's large font, three points per glyph dot, centred near the top.
     constexpr int kScale = 3;
-    const int width = int(title.size()) * 6 * kScale;
-    const int x0 = (kPictureWidth - width) / 2, y0 = 60;
+    const FontData& font = shared_fonts().large;
+    const int cell = (font.columns + 1) * kScale;
+    const int x0 = (kPictureWidth - int(title.size()) * cell) / 2, y0 = 60;
     for (size_t n = 0; n < title.size(); ++n) {
-        const char c = title[n];
-        if (c < 'A' || c > 'Z') continue;
-        for (int r = 0; r < 7; ++r)
-            for (int col = 0; col < 5; ++col)
-                if (kLetters[c - 'A'][r] & (0x10 >> col))
+        const uint8_t* glyph = font.glyph(uint8_t(title[n]));
+        for (int r = 0; r < font.rows; ++r)
+            for (int col = 0; col < font.columns; ++col)
+                if (glyph[r] & (0x80 >> col))
                     for (int dy = 0; dy < kScale; ++dy)
                         for (int dx = 0; dx < kScale; ++dx)
-                            put(x0 + int(n) * 6 * kScale + col * kScale + dx, y0 + r * kScale + dy,
-                                kLetter);
+                            put(x0 + int(n) * cell + col * kScale + dx, y0 + r * kScale + dy, kLetter);
     }
     // Grey ramp: colours 0-63 from black to white, the rest a grey of their number.
     for (int i = 0; i < 256; ++i) {
