@@ -228,6 +228,19 @@ TEST_F(SecondSeries, TheNewBallFindsEveryHoleEmpty) {
     EXPECT_EQ(timer.value, 0);
 }
 
+// The last ball's end of ball runs the game's end through the exit path, which ends the
+// program with exit code 0.
+void end_of_ball_ends_the_game(engine::Game& g) {
+    try {
+        engine::end_of_ball(g);
+        ADD_FAILURE() << "the game did not end";
+    } catch (const plat::DosExit& e) {
+        EXPECT_EQ(e.code, 0);
+    } catch (const plat::HostAbort& e) {
+        ADD_FAILURE() << e.reason;
+    }
+}
+
 TEST(FirstSeries, TryAgainBonusAndGameEnd) {
     const engine::TableDef def = tables::grellin::definition();
     Loaded l(def, '1', '1');
@@ -246,14 +259,7 @@ TEST(FirstSeries, TryAgainBonusAndGameEnd) {
     };
     g.PlayerState.set_score(500);
     g.bonus_counts[1] = 2;
-    try {
-        engine::end_of_ball(g);
-        ADD_FAILURE() << "the game did not end";
-    } catch (const plat::DosExit& e) {
-        EXPECT_EQ(e.code, 0);
-    } catch (const plat::HostAbort& e) {
-        ADD_FAILURE() << e.reason;
-    }
+    end_of_ball_ends_the_game(g);
     EXPECT_EQ(g.game_over, 1);
     EXPECT_EQ(g.fade_limit, 0xFF);
     EXPECT_EQ(g.PlayerSaveAreas[0].score(), 500u + 200000u);
@@ -270,14 +276,7 @@ TEST(FirstSeries, HostQuitEndsTheGameOverScreens) {
         if (frame == 400) m.request_quit();  // after "PRESS ENTER", during "GAME OVER"
     };
     g.PlayerState.set_score(500);
-    try {
-        engine::end_of_ball(g);
-        ADD_FAILURE() << "the game did not end";
-    } catch (const plat::DosExit& e) {
-        EXPECT_EQ(e.code, 0);
-    } catch (const plat::HostAbort& e) {
-        ADD_FAILURE() << e.reason;
-    }
+    end_of_ball_ends_the_game(g);
     EXPECT_EQ(g.game_over, 1);
     EXPECT_EQ(l.run.m.rd8(rztest::kBankAt), 'S');
     EXPECT_EQ(l.run.m.rd32(rztest::kBankAt + 2), 500u);
