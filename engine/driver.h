@@ -6,20 +6,14 @@
 #include <cstdint>
 
 #include "platform/machine.h"
+#include "platform/sound_driver.h"
 
 namespace engine {
 
 struct Game;
 
-// Driver function numbers.
-namespace driver_fn {
-constexpr uint16_t kMusicOff = 0x09;
-constexpr uint16_t kMusicOn = 0x0A;
-constexpr uint16_t kPlaySample = 0x0C;
-constexpr uint16_t kStopVoice = 0x0F;
-constexpr uint16_t kStereo = 0x11;
-constexpr uint16_t kShutdown = 0x1C;
-}  // namespace driver_fn
+// Driver function numbers: the driver's own list.
+namespace driver_fn = plat::driver_fn;
 
 // The call thunk: keeps the entry, saves DS, SI and DI around the far call, and for
 // function 0Ch passes EAX = 0, ECX = the record's far address (from ES:DI) and DX = 1.

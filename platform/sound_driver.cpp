@@ -11,9 +11,9 @@ SoundDriver::SoundDriver(Machine& m) : m_(m) {}
 void SoundDriver::call(Regs& r) {
     ++calls_;
     switch (r.bx()) {
-        case 0x09: music_on_ = false; break;
-        case 0x0A: music_on_ = true; break;
-        case 0x0C: {
+        case driver_fn::kMusicOff: music_on_ = false; break;
+        case driver_fn::kMusicOn: music_on_ = true; break;
+        case driver_fn::kPlaySample: {
             const FarPtr rec = FarPtr::from_dword(r.ecx);
             const int v = next_voice_;
             next_voice_ = (next_voice_ + 1) % kVoices;
@@ -30,17 +30,17 @@ void SoundDriver::call(Regs& r) {
             r.eax = (r.eax & 0xFFFF0000u) | uint8_t(v);
             break;
         }
-        case 0x0F: {
+        case driver_fn::kStopVoice: {
             const int v = r.al();
             if (v < kVoices) voices_[v].playing = false;
             break;
         }
-        case 0x11: {
+        case driver_fn::kStereo: {
             const int v = r.al();
             if (v < kVoices) voices_[v].pan = std::clamp(int(int16_t(r.cx())), -128, 127);
             break;
         }
-        case 0x1C:
+        case driver_fn::kShutdown:
             ++exit_calls_;
             for (Voice& v : voices_) v.playing = false;
             music_on_ = false;

@@ -16,6 +16,16 @@ struct Regs;
 // Signature at the driver's far entry address, written by the launcher.
 constexpr char kDriverSignature[8] = {'R', 'Z', 'S', 'N', 'D', 'D', 'R', 'V'};
 
+// The driver's function numbers (in BX) that the table programs call.
+namespace driver_fn {
+constexpr uint16_t kMusicOff = 0x09;
+constexpr uint16_t kMusicOn = 0x0A;
+constexpr uint16_t kPlaySample = 0x0C;
+constexpr uint16_t kStopVoice = 0x0F;
+constexpr uint16_t kStereo = 0x11;
+constexpr uint16_t kShutdown = 0x1C;
+}  // namespace driver_fn
+
 // Field offsets of the 96-byte SampleRecord.
 namespace sample_record {
 constexpr uint16_t kSize = 96;
