@@ -466,7 +466,6 @@ void lamp_flash_slots(Game& g) {
 void balls(Game& g) {
     BallSlotBlock& b = g.BallSlot;
     const bool second = !g.first_series();
-    const display::MaskedSprite& ball = g.VideoData.sprites.ball;
     for (int s = 0; s < form(g).balls_handled; ++s) {
         if (!b.active[s]) continue;
         if (b.vy[s] <= kGravityCeiling) {
@@ -474,21 +473,32 @@ void balls(Game& g) {
             if (second) pull += int16_t(g.extra_gravity);
             b.vy[s] = int16_t(b.vy[s] + pull);
         }
-        g.CurrentBall = {b.x[s], b.y[s], b.vy[s], b.vx[s], uint8_t(b.level[s])};
-        if (second) g.element_cooldown = uint8_t(b.element_cooldown[s]);
-        display::save_background(g, uint16_t(b.x[s]), uint16_t(b.y[s]), uint8_t(ball.width), uint8_t(ball.height));
-        g.ball_override = 0;
-        draw_ball_and_check_elements(g);
-        if (second) b.element_cooldown[s] = g.element_cooldown;
-        b.level[s] = g.CurrentBall.level;
-        if (g.ball_override) {
-            b.x[s] = g.CurrentBall.x;
-            b.y[s] = g.CurrentBall.y;
-            b.vy[s] = g.CurrentBall.vy;
-            b.vx[s] = g.CurrentBall.vx;
-        }
+        scan_ball(g, s);
     }
 }
+
+}  // namespace
+
+void scan_ball(Game& g, int s) {
+    BallSlotBlock& b = g.BallSlot;
+    const bool second = !g.first_series();
+    const display::MaskedSprite& ball = g.VideoData.sprites.ball;
+    g.CurrentBall = {b.x[s], b.y[s], b.vy[s], b.vx[s], uint8_t(b.level[s])};
+    if (second) g.element_cooldown = uint8_t(b.element_cooldown[s]);
+    display::save_background(g, uint16_t(b.x[s]), uint16_t(b.y[s]), uint8_t(ball.width), uint8_t(ball.height));
+    g.ball_override = 0;
+    draw_ball_and_check_elements(g);
+    if (second) b.element_cooldown[s] = g.element_cooldown;
+    b.level[s] = g.CurrentBall.level;
+    if (g.ball_override) {
+        b.x[s] = g.CurrentBall.x;
+        b.y[s] = g.CurrentBall.y;
+        b.vy[s] = g.CurrentBall.vy;
+        b.vx[s] = g.CurrentBall.vx;
+    }
+}
+
+namespace {
 
 // ---- step 22 ----
 

@@ -19,6 +19,11 @@ void main_loop(Game& g);
 // before the synchronisation.
 void main_loop_pass(Game& g);
 
+// One ball slot's scan and drawing (after its gravity): the slot into CurrentBall, the
+// background saved under the ball box, the map scan with the element dispatch, and the
+// slot's level, cooldown and (when overridden) position and velocity taken back.
+void scan_ball(Game& g, int slot);
+
 // The row the view aims at: the lowest active ball (of all slots, or ball 0 alone), held
 // within 120 and camera_limit, minus 120; camera_row when no ball is active.
 uint16_t view_target_row(const Game& g, bool ball0_only);

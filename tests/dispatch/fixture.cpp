@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "engine/dispatch.h"
+#include "engine/main_loop.h"
 
 namespace dtest {
 
@@ -23,23 +24,13 @@ void Loaded::scan_slot(int s) {
     engine::Game& game = g();
     engine::BallSlotBlock& b = game.BallSlot;
     const bool second = !game.first_series();
+    // The frame's cooldown count, then the main loop's scan of the slot.
     if (second) {
         if (b.element_cooldown[s]) --b.element_cooldown[s];
-        game.element_cooldown = uint8_t(b.element_cooldown[s]);
     } else if (game.element_cooldown) {
         --game.element_cooldown;
     }
-    game.CurrentBall = {b.x[s], b.y[s], b.vy[s], b.vx[s], uint8_t(b.level[s])};
-    game.ball_override = 0;
-    engine::draw_ball_and_check_elements(game);
-    if (second) b.element_cooldown[s] = game.element_cooldown;
-    b.level[s] = game.CurrentBall.level;
-    if (game.ball_override) {
-        b.x[s] = game.CurrentBall.x;
-        b.y[s] = game.CurrentBall.y;
-        b.vx[s] = game.CurrentBall.vx;
-        b.vy[s] = game.CurrentBall.vy;
-    }
+    engine::scan_ball(game, s);
 }
 
 RecordingRules& recorder(engine::Game& g) { return static_cast<RecordingRules&>(*g.rules); }
