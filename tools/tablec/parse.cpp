@@ -317,36 +317,31 @@ private:
         }
     }
 
-    void shape(const Line& l) {
-        need(l, 4);
-        Shape sh;
-        sh.where = l.where;
-        const std::string& kind = l.tok[0];
-        sh.role = role(l, l.tok[1]);
-        sh.colours = colours(l, l.tok[2]);
-        size_t i = 3;
-        double v;
+    // The geometry of a shape whose kind is the token before `at`: sets its kind and points
+    // and returns the index of the first option token.
+    size_t geometry(const Line& l, const std::string& kind, size_t at, Shape& sh) {
+        size_t i = at;
         if (kind == "rect") {
-            need(l, 5);
+            need(l, at + 2);
             sh.kind = Shape::Rect;
-            sh.pts = {point(l, l.tok[3]), point(l, l.tok[4])};
-            i = 5;
+            sh.pts = {point(l, l.tok[at]), point(l, l.tok[at + 1])};
+            i = at + 2;
         } else if (kind == "poly" || kind == "line") {
             sh.kind = kind == "poly" ? Shape::Poly : Shape::Line;
             if (sh.kind == Shape::Line) {
-                if (!prefixed(l, l.tok[3], 'w', sh.width)) fail(l, "line needs a width wN");
-                i = 4;
+                if (!prefixed(l, l.tok[at], 'w', sh.width)) fail(l, "line needs a width wN");
+                i = at + 1;
             }
             while (i < l.tok.size() && is_point(l.tok[i])) sh.pts.push_back(point(l, l.tok[i++]));
             if (sh.pts.size() < (sh.kind == Shape::Poly ? 3u : 2u)) fail(l, kind + " needs more points");
         } else if (kind == "arc") {
-            need(l, 8);
+            need(l, at + 5);
             sh.kind = Shape::Line;
-            if (!prefixed(l, l.tok[3], 'w', sh.width)) fail(l, "arc needs a width wN");
-            const Pt c = point(l, l.tok[4]);
+            if (!prefixed(l, l.tok[at], 'w', sh.width)) fail(l, "arc needs a width wN");
+            const Pt c = point(l, l.tok[at + 1]);
             double r;
-            if (!prefixed(l, l.tok[5], 'r', r)) fail(l, "arc needs a radius rN");
-            const double a0 = number(l, l.tok[6]), a1 = number(l, l.tok[7]);
+            if (!prefixed(l, l.tok[at + 2], 'r', r)) fail(l, "arc needs a radius rN");
+            const double a0 = number(l, l.tok[at + 3]), a1 = number(l, l.tok[at + 4]);
             // About one point every two along the arc, and never more steps than a long arc needs.
             const double want = std::ceil(std::fabs(a1 - a0) * std::fabs(r) / 180.0 * 3.14159 / 2.0);
             const int steps = int(std::clamp(want, 2.0, 4096.0));
@@ -354,31 +349,42 @@ private:
                 const double a = (a0 + (a1 - a0) * k / steps) * 3.14159265358979 / 180.0;
                 sh.pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
             }
-            i = 8;
+            i = at + 5;
         } else if (kind == "circle") {
-            need(l, 5);
+            need(l, at + 2);
             sh.kind = Shape::Circle;
-            sh.pts = {point(l, l.tok[3])};
-            if (!prefixed(l, l.tok[4], 'r', sh.r)) fail(l, "circle needs a radius rN");
-            i = 5;
+            sh.pts = {point(l, l.tok[at])};
+            if (!prefixed(l, l.tok[at + 1], 'r', sh.r)) fail(l, "circle needs a radius rN");
+            i = at + 2;
         } else if (kind == "ellipse") {
-            need(l, 5);
+            need(l, at + 2);
             sh.kind = Shape::Ellipse;
-            sh.pts = {point(l, l.tok[3])};
-            const Pt r = point(l, l.tok[4][0] == 'r' ? l.tok[4].substr(1) : l.tok[4]);
+            sh.pts = {point(l, l.tok[at])};
+            const std::string& rt = l.tok[at + 1];
+            const Pt r = point(l, rt[0] == 'r' ? rt.substr(1) : rt);
             sh.r = r.x;
             sh.r2 = r.y;
-            i = 5;
+            i = at + 2;
         } else if (kind == "text") {
-            need(l, 6);
+            need(l, at + 3);
             sh.kind = Shape::Text;
-            sh.font = font_index(l, l.tok[3]);
-            sh.pts = {point(l, l.tok[4])};
-            if (!l.quoted[5]) fail(l, "text needs a \"quoted text\"");
-            sh.text = l.tok[5];
-            i = 6;
+            sh.font = font_index(l, l.tok[at]);
+            sh.pts = {point(l, l.tok[at + 1])};
+            if (!l.quoted[at + 2]) fail(l, "text needs a \"quoted text\"");
+            sh.text = l.tok[at + 2];
+            i = at + 3;
         }
-        (void)v;
+        return i;
+    }
+
+    void shape(const Line& l) {
+        need(l, 4);
+        Shape sh;
+        sh.where = l.where;
+        const std::string& kind = l.tok[0];
+        sh.role = role(l, l.tok[1]);
+        sh.colours = colours(l, l.tok[2]);
+        const size_t i = geometry(l, kind, 3, sh);
         shape_options(l, i, sh);
         s_.shapes.push_back(sh);
     }
@@ -407,33 +413,9 @@ private:
         if (!s_.lamp_styles.count(lp.style)) fail(l, "unknown lamp style: " + lp.style);
         Shape& sh = lp.shape;
         const std::string& kind = l.tok[3];
-        size_t i = 4;
-        if (kind == "circle") {
-            need(l, 6);
-            sh.kind = Shape::Circle;
-            sh.pts = {point(l, l.tok[4])};
-            if (!prefixed(l, l.tok[5], 'r', sh.r)) fail(l, "circle needs a radius rN");
-            i = 6;
-        } else if (kind == "ellipse") {
-            need(l, 6);
-            sh.kind = Shape::Ellipse;
-            sh.pts = {point(l, l.tok[4])};
-            const Pt r = point(l, l.tok[5][0] == 'r' ? l.tok[5].substr(1) : l.tok[5]);
-            sh.r = r.x;
-            sh.r2 = r.y;
-            i = 6;
-        } else if (kind == "rect") {
-            need(l, 6);
-            sh.kind = Shape::Rect;
-            sh.pts = {point(l, l.tok[4]), point(l, l.tok[5])};
-            i = 6;
-        } else if (kind == "poly") {
-            sh.kind = Shape::Poly;
-            while (i < l.tok.size() && is_point(l.tok[i])) sh.pts.push_back(point(l, l.tok[i++]));
-            if (sh.pts.size() < 3) fail(l, "poly needs three points");
-        } else {
+        if (kind != "circle" && kind != "ellipse" && kind != "rect" && kind != "poly")
             fail(l, "unknown lamp shape: " + kind + " (circle, ellipse, rect, poly)");
-        }
+        size_t i = geometry(l, kind, 4, sh);
         while (i < l.tok.size()) {
             const std::string& t = l.tok[i];
             if (t == "label") {
