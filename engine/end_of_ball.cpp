@@ -278,6 +278,15 @@ void dim_palette(Game& g) {
     for (uint8_t v : g.current_palette) g.m.out8(display::port::kDacData, v);
 }
 
+// The exit at the end of a first-series game: the fade-out shows "GAME OVER" and the scores.
+[[noreturn]] void leave_for_game_over(Game& g) {
+    display::clear_status_area(g);
+    g.game_over = 1;
+    g.fade_limit = 0xFF;
+    quit_or_exit(g, kExitNoPrompt);
+    exit_path(g);  // quit_or_exit does not come back from this request
+}
+
 // The end of a first-series game: the flippers at rest, "PRESS ENTER" and its wait, then
 // the exit (whose fade-out shows the game-over screens).
 [[noreturn]] void first_series_game_end(Game& g) {
@@ -291,11 +300,7 @@ void dim_palette(Game& g) {
             if (g.last_scan_code == kEnterKey) break;
         }
     }
-    display::clear_status_area(g);
-    g.game_over = 1;
-    g.fade_limit = 0xFF;
-    quit_or_exit(g, kExitNoPrompt);
-    exit_path(g);  // quit_or_exit does not come back from this request
+    leave_for_game_over(g);
 }
 
 void finish_first(Game& g) {
@@ -449,6 +454,11 @@ void show_table_bottom(Game& g) {
         draw_flippers(g, 7);
         display::flip_and_scroll(g, bottom_view(g));
     }
+}
+
+void game_over_exit(Game& g) {
+    show_table_bottom(g);
+    leave_for_game_over(g);
 }
 
 void end_of_ball(Game& g) {

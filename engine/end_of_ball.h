@@ -35,5 +35,9 @@ enum class TurnEnd : uint8_t { NextPlayer, NextBall, GameOver };
 TurnEnd pass_turn(Game& g);
 // The flippers at rest and the view at the bottom of the table, in both pages.
 void show_table_bottom(Game& g);
+// The end of the game for a first-series table with its own end of ball, without "PRESS
+// ENTER": the flippers at rest in both pages, game_over 1 and fade_limit FFh, then the exit
+// path, whose fade-out shows "GAME OVER" and the scores. Does not return.
+[[noreturn]] void game_over_exit(Game& g);
 
 }  // namespace engine

@@ -77,7 +77,8 @@ std::string_view attract_text(const Game& g, uint16_t n) {
 }
 
 void attract_texts(Game& g) {
-    if (g.attract_text_index == 0) return;
+    // A table without attract texts shows none (not an empty message).
+    if (g.attract_text_index == 0 || g.table.attract_text_count == 0) return;
     if (++g.attract_text_timer <= g.table.attract_text_period) return;
     g.attract_text_timer = 0;
     const uint16_t i = g.attract_text_index;

@@ -323,3 +323,33 @@ TEST(FirstSeries, ScoresAndBonusScreenAlternateBetweenBalls) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table with its own end of ball ends the game at once: no "PRESS ENTER", but the
+// game-over marker and the fade, so the exit's fade-out shows "GAME OVER" and the scores.
+TEST(FirstSeries, GameOverExitWithoutPressEnter) {
+    const engine::TableDef def = tables::grellin::definition();
+    Loaded l(def, '1', '1');
+    engine::Game& g = l.g();
+    bool press_enter = false, game_over_shown = false;
+    l.run.host.each_frame = [&](plat::Machine&, uint64_t frame) {
+        press_enter = press_enter || g.message_text.find("PRESS ENTER") != std::string::npos;
+        game_over_shown = game_over_shown || g.message_text.find("GAME OVER") != std::string::npos;
+        if (frame % 100 == 0) g.last_scan_code = 0x39;
+        if (frame % 100 == 1) g.last_scan_code = 0xB9;
+    };
+    g.PlayerState.set_score(700);
+    try {
+        engine::game_over_exit(g);
+    } catch (const plat::DosExit& e) {
+        EXPECT_EQ(e.code, 0);
+    }
+    EXPECT_FALSE(press_enter);
+    EXPECT_TRUE(game_over_shown);
+    EXPECT_EQ(g.game_over, 1);
+    EXPECT_EQ(g.fade_limit, 0xFF);
+    EXPECT_EQ(l.run.m.rd32(rztest::kBankAt + 2), 700u);
+}
+
+}  // namespace

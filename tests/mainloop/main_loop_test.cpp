@@ -288,3 +288,25 @@ TEST(MainLoop, TheDemoPressesTheFlipperUnderABallAndHoldsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table without attract texts leaves the message alone before the launch; one with texts
+// shows its first pair after the period.
+TEST(MainLoop, AttractTextsOnlyWhenTheTableHasThem) {
+    static const char* const kTexts[] = {"FIRST LINE", "SECOND LINE"};
+    for (bool with_texts : {false, true}) {
+        engine::TableDef def = mltest::first_series_fixture();
+        if (with_texts) {
+            def.attract_texts = kTexts;
+            def.attract_text_count = 2;
+        }
+        Play p(def);
+        p.g.message_text = "BEFORE";
+        p.pass(600);
+        if (with_texts) EXPECT_NE(p.g.message_text.find("FIRST LINE"), std::string::npos);
+        else EXPECT_EQ(p.g.message_text, "BEFORE");
+    }
+}
+
+}  // namespace
