@@ -6,19 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "tables/shared/rule_kit.h"
+
 namespace tables::plombar {
 
-// A message as the rules start it: text, start dot offset (before centring), effect, font
-// (0 medium, 1 large) and the dot colour given for it.
-struct Message {
-    std::string_view text;
-    uint16_t offset;
-    uint8_t effect;
-    uint8_t font;
-    uint8_t colour = 0xFF;
-};
-
-constexpr uint8_t kMedium = 0, kLarge = 1;
+using shared::kLarge;
+using shared::kMedium;
+using shared::Message;
 
 // Toy-chest target values (targets 1-4 use the first four).
 inline constexpr std::array<uint32_t, 5> ToyChestValues = {1500000, 600000, 200000, 50000, 50000};

@@ -17,56 +17,21 @@ PlayerFields fields(Game& g) { return PlayerFields(g.PlayerState); }
 
 // ---------------------------------------------------------------- lamps, score, messages, sounds
 
-uint8_t lamp(Game& g, int n) { return g.PlayerState.lamp_list()[n]; }
-void set_lamps(Game& g, int first, int last, uint8_t state) {
-    for (int n = first; n <= last; ++n) set_lamp(g, n, state);
-}
-
-void show_message(Game& g, const Message& m) {
-    PlombarRules& r = rules_of(g);
-    g.dmd_dot_colour = m.colour;
-    display::show_dmd_message(g, m.text, m.offset, m.effect, m.font);
-    r.shown.text = std::string(m.text);
-    r.shown.offset = m.offset;
-    r.shown.effect = m.effect;
-    r.shown.font = m.font;
-    r.shown.colour = m.colour;
-    r.shown.appended.clear();
-    r.shown.append_offset = 0;
-    ++r.shown.count;
-    g.dmd_dot_colour = 0xFF;
-}
+void show_message(Game& g, const Message& m) { shared::show_message(g, rules_of(g).shown, m); }
 
 namespace {
-// A message with a text appended in the message's dot colour.
 void show_message_and_append(Game& g, const Message& m, std::string_view text, uint16_t at) {
-    show_message(g, m);
-    g.dmd_dot_colour = m.colour;
-    append_medium(g, text, at);
-    g.dmd_dot_colour = 0xFF;
+    shared::show_message_and_append(g, rules_of(g).shown, m, text, at);
 }
 }  // namespace
 
 void append_medium(Game& g, std::string_view text, uint16_t offset) {
-    PlombarRules& r = rules_of(g);
-    display::dmd_append_medium(g, text, offset);
-    r.shown.appended = std::string(text);
-    r.shown.append_offset = offset;
-    r.shown.append_colour = g.dmd_dot_colour;
+    shared::append_medium(g, rules_of(g).shown, text, offset);
 }
 
-// The value formatted into a field of blanks: a blank, then ten places, right-aligned.
 void append_number(Game& g, uint32_t value, uint16_t offset) {
-    append_medium(g, display::number_text(value).view(), offset);
+    shared::append_number(g, rules_of(g).shown, value, offset);
 }
-
-void request_sound(Game& g, uint16_t sample) { g.sound_request = sample; }
-
-void sound_at_once(Game& g, uint16_t sample, uint16_t rate) {
-    g.sample_rate = rate;
-    g.sound_now = sample;
-}
-
 
 // ---------------------------------------------------------------- state and variables
 

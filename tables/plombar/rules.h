@@ -44,15 +44,7 @@ public:
     std::array<uint32_t, 90> element_hits{};
 
     // ---- the message the rules started last, with its place, effect, font and colour ----
-    struct Shown {
-        std::string text;
-        uint16_t offset = 0;
-        uint8_t effect = 0, font = 0, colour = 0xFF;
-        std::string appended;
-        uint16_t append_offset = 0;
-        uint8_t append_colour = 0xFF;
-        uint32_t count = 0;  // messages started so far
-    } shown;
+    shared::ShownMessage shown;
 
     void register_variables(engine::Game& g, engine::VarRegistry& v) override;
     void init_player_state(engine::Game& g) override;
@@ -71,15 +63,17 @@ PlombarRules& rules_of(engine::Game& g);
 PlayerFields fields(engine::Game& g);
 
 // ---- lamps, score, messages, sounds ----
-uint8_t lamp(engine::Game& g, int n);
 using engine::set_lamp;
-void set_lamps(engine::Game& g, int first, int last, uint8_t state);
-constexpr uint8_t kLit = 1, kUnlit = 2, kBlinking = 3;
+using shared::kBlinking;
+using shared::kLit;
+using shared::kUnlit;
+using shared::lamp;
+using shared::request_sound;
+using shared::set_lamps;
+using shared::sound_at_once;
 void show_message(engine::Game& g, const Message& m);
 void append_medium(engine::Game& g, std::string_view text, uint16_t offset);
 void append_number(engine::Game& g, uint32_t value, uint16_t offset);
-void request_sound(engine::Game& g, uint16_t sample);
-void sound_at_once(engine::Game& g, uint16_t sample, uint16_t rate);
 
 // ---- the element handlers, by trigger colour ----
 using Handler = engine::ElementHandler;

@@ -7,47 +7,14 @@
 #include <cstdint>
 
 #include "engine/game.h"
+#include "tables/shared/rule_kit.h"
 
 namespace tables::plombar {
 
 constexpr int kLampCount = 63;
 
-// One unsigned little-endian field of 1, 2 or 4 bytes inside a byte block.
-template <typename T>
-class FieldRef {
-public:
-    explicit FieldRef(uint8_t* at) : p_(at) {}
-    FieldRef(const FieldRef&) = default;
-    operator T() const {
-        T v = 0;
-        for (size_t i = 0; i < sizeof(T); ++i) v = T(v | T(T(p_[i]) << (8 * i)));
-        return v;
-    }
-    FieldRef& operator=(T v) {
-        for (size_t i = 0; i < sizeof(T); ++i) p_[i] = uint8_t(v >> (8 * i));
-        return *this;
-    }
-    FieldRef& operator=(const FieldRef& o) { return *this = T(o); }
-    FieldRef& operator+=(T v) { return *this = T(T(*this) + v); }
-    FieldRef& operator-=(T v) { return *this = T(T(*this) - v); }
-    uint8_t* at() const { return p_; }
-
-private:
-    uint8_t* p_;
-};
-
-// A run of n equal fields.
-template <typename T, size_t N>
-class FieldArray {
-public:
-    explicit FieldArray(uint8_t* at) : p_(at) {}
-    FieldRef<T> operator[](size_t i) const { return FieldRef<T>(p_ + i * sizeof(T)); }
-    static constexpr size_t size() { return N; }
-    uint8_t* at() const { return p_; }
-
-private:
-    uint8_t* p_;
-};
+using shared::FieldArray;
+using shared::FieldRef;
 
 // Byte offsets of the rule fields within the player block.
 namespace off {

@@ -1,0 +1,57 @@
+#include "tables/shared/rule_kit.h"
+
+#include "display/dmd.h"
+#include "display/score.h"
+#include "engine/dispatch.h"
+#include "engine/game.h"
+
+namespace tables::shared {
+
+using engine::Game;
+
+uint8_t lamp(Game& g, int n) { return g.PlayerState.lamp_list()[n]; }
+
+void set_lamps(Game& g, int first, int last, uint8_t state) {
+    for (int n = first; n <= last; ++n) engine::set_lamp(g, n, state);
+}
+
+void show_message(Game& g, ShownMessage& shown, const Message& m) {
+    g.dmd_dot_colour = m.colour;
+    display::show_dmd_message(g, m.text, m.offset, m.effect, m.font);
+    shown.text = std::string(m.text);
+    shown.offset = m.offset;
+    shown.effect = m.effect;
+    shown.font = m.font;
+    shown.colour = m.colour;
+    shown.appended.clear();
+    shown.append_offset = 0;
+    ++shown.count;
+    g.dmd_dot_colour = 0xFF;
+}
+
+void append_medium(Game& g, ShownMessage& shown, std::string_view text, uint16_t offset) {
+    display::dmd_append_medium(g, text, offset);
+    shown.appended = std::string(text);
+    shown.append_offset = offset;
+    shown.append_colour = g.dmd_dot_colour;
+}
+
+void show_message_and_append(Game& g, ShownMessage& shown, const Message& m, std::string_view text, uint16_t at) {
+    show_message(g, shown, m);
+    g.dmd_dot_colour = m.colour;
+    append_medium(g, shown, text, at);
+    g.dmd_dot_colour = 0xFF;
+}
+
+void append_number(Game& g, ShownMessage& shown, uint32_t value, uint16_t offset) {
+    append_medium(g, shown, display::number_text(value).view(), offset);
+}
+
+void request_sound(Game& g, uint16_t sample) { g.sound_request = sample; }
+
+void sound_at_once(Game& g, uint16_t sample, uint16_t rate) {
+    g.sample_rate = rate;
+    g.sound_now = sample;
+}
+
+}  // namespace tables::shared

@@ -1,0 +1,96 @@
+// What every table's rules are written with: rule fields inside the player block, lamp
+// states, messages with their place, effect, font and colour (remembered for the tests and
+// the harness), and the two ways of asking for a sound.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+struct Game;
+}
+
+namespace tables::shared {
+
+// One unsigned little-endian field of 1, 2 or 4 bytes inside a byte block (the player block
+// is swapped between players by the end of the ball, so the fields are used in place).
+template <typename T>
+class FieldRef {
+public:
+    explicit FieldRef(uint8_t* at) : p_(at) {}
+    FieldRef(const FieldRef&) = default;
+    operator T() const {
+        T v = 0;
+        for (size_t i = 0; i < sizeof(T); ++i) v = T(v | T(T(p_[i]) << (8 * i)));
+        return v;
+    }
+    FieldRef& operator=(T v) {
+        for (size_t i = 0; i < sizeof(T); ++i) p_[i] = uint8_t(v >> (8 * i));
+        return *this;
+    }
+    FieldRef& operator=(const FieldRef& o) { return *this = T(o); }
+    FieldRef& operator+=(T v) { return *this = T(T(*this) + v); }
+    FieldRef& operator-=(T v) { return *this = T(T(*this) - v); }
+    uint8_t* at() const { return p_; }
+
+private:
+    uint8_t* p_;
+};
+
+// A run of n equal fields.
+template <typename T, size_t N>
+class FieldArray {
+public:
+    explicit FieldArray(uint8_t* at) : p_(at) {}
+    FieldRef<T> operator[](size_t i) const { return FieldRef<T>(p_ + i * sizeof(T)); }
+    static constexpr size_t size() { return N; }
+    uint8_t* at() const { return p_; }
+
+private:
+    uint8_t* p_;
+};
+
+// Lamp states of a LampList.
+constexpr uint8_t kLit = 1, kUnlit = 2, kBlinking = 3;
+uint8_t lamp(engine::Game& g, int n);
+void set_lamps(engine::Game& g, int first, int last, uint8_t state);
+
+// A message as the rules start it: text, start dot offset (before centring), effect, font
+// (0 medium, 1 large) and the dot colour given for it (FFh: the message colour).
+struct Message {
+    std::string_view text;
+    uint16_t offset;
+    uint8_t effect;
+    uint8_t font;
+    uint8_t colour = 0xFF;
+};
+constexpr uint8_t kMedium = 0, kLarge = 1;
+
+// The message the rules started last, with what was appended to it.
+struct ShownMessage {
+    std::string text;
+    uint16_t offset = 0;
+    uint8_t effect = 0, font = 0, colour = 0xFF;
+    std::string appended;
+    uint16_t append_offset = 0;
+    uint8_t append_colour = 0xFF;
+    uint32_t count = 0;  // messages started so far
+};
+
+// Starts a message in its dot colour (the colour goes back to FFh afterwards).
+void show_message(engine::Game& g, ShownMessage& shown, const Message& m);
+// Appends a text in the medium font in the current dot colour.
+void append_medium(engine::Game& g, ShownMessage& shown, std::string_view text, uint16_t offset);
+// A message with a text appended in the message's dot colour.
+void show_message_and_append(engine::Game& g, ShownMessage& shown, const Message& m, std::string_view text,
+                             uint16_t at);
+// The value formatted into a field of blanks (a blank, then ten places, right-aligned).
+void append_number(engine::Game& g, ShownMessage& shown, uint32_t value, uint16_t offset);
+
+// A queued sound request, and a sample played at once at a rate.
+void request_sound(engine::Game& g, uint16_t sample);
+void sound_at_once(engine::Game& g, uint16_t sample, uint16_t rate);
+
+}  // namespace tables::shared
