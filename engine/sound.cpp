@@ -1,5 +1,6 @@
 #include "engine/sound.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/driver.h"
@@ -13,6 +14,7 @@ constexpr uint16_t kRecordSize = 96;
 constexpr uint16_t kRecordVoice = 0x33;
 constexpr uint16_t kRecordRate = 0x45;
 constexpr uint16_t kBaseRate = 11000;
+constexpr int kDoubleSecondLowest = 5000;  // the double falling sweep's second rate at least
 
 // ---- PC-speaker note lists: timer divisors (tone 1,193,182 / divisor Hz), FFFFh ends ----
 
@@ -181,8 +183,10 @@ void run_sweeps(Game& g) {
         } else if (g.driver_present) {
             if (d.replay >= 0) play_sound_effect(g, word(g, d.replay));
             if (d.replay2 >= 0) {
+                // 22000 less the rate, but never below 5000 Hz: a sweep started from a
+                // rate above 17000 would otherwise play at a negative (wrapped) rate.
                 const uint16_t rate = g.sample_rate;
-                g.sample_rate = uint16_t(22000 - rate);
+                g.sample_rate = uint16_t(std::max(kDoubleSecondLowest, 22000 - int(rate)));
                 play_sound_effect(g, word(g, d.replay2));
                 g.sample_rate = rate;
             }

@@ -150,6 +150,19 @@ TEST_F(SoundFixture, SweepsStepReplayAndEndWithTheirFinalSample) {
     EXPECT_EQ(p.run.m.rd16(rztest::kBankAt + 96 * 0x0A + 0x45), 10000);
     EXPECT_EQ(p.run.m.rd16(rztest::kBankAt + 96 * 0x08 + 0x45), 12000);
     EXPECT_EQ(g.sample_rate, 10000);
+
+    // Started from a rate above 17000 (the shared rate of a rising sweep), the second
+    // sample plays at 5000 Hz at least, never at a negative rate.
+    for (const auto& [start, second] : {std::pair{24000, 5000}, std::pair{18000, 5000}, std::pair{17000, 6000}}) {
+        SCOPED_TRACE(start);
+        driver.calls.clear();
+        engine::start_sweep(g, engine::kDoubleFallingSweep, uint16_t(start), 0x0A, 0x08);
+        frames(2);
+        EXPECT_EQ(played(), (std::vector<int>{0x0A, 0x08}));
+        EXPECT_EQ(p.run.m.rd16(rztest::kBankAt + 96 * 0x0A + 0x45), start - 1000);
+        EXPECT_EQ(p.run.m.rd16(rztest::kBankAt + 96 * 0x08 + 0x45), second);
+        g.pitch_sweep_counter[engine::kDoubleFallingSweep] = 0;
+    }
 }
 
 TEST(Sound, QueueRulesOfTheTables) {
