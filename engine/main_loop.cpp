@@ -441,6 +441,7 @@ void keys(Game& g) {
         common_keys(g);
         return;
     }
+    if (g.last_scan_code == scan::kF1 && g.table.play_tuning_entry) tuning_entry_in_play(g);
     if (g.last_scan_code == scan::kT) tracking_menu(g);
     if (g.last_scan_code == scan::kP) pause(g);
     nudge_and_tilt(g);

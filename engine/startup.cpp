@@ -305,6 +305,13 @@ void tuning_entry(Game& g) {
     }
 }
 
+void tuning_entry_in_play(Game& g) {
+    tuning_entry(g);
+    // Esc (or the last digit) is still the last key: it must not reach the play keys.
+    while (g.last_scan_code < scan::kBreak) wait_frame(g);
+    back_to_play(g);
+}
+
 void exit_path(Game& g) {
     g.exiting = true;
     display::fade_out(g);

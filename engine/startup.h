@@ -30,6 +30,9 @@ void run_intro(Game& g);
 void quit_or_exit(Game& g, uint16_t exit_request);
 // The hidden entry of the ten TuningParams words.
 void tuning_entry(Game& g);
+// The tuning entry opened by F1 during play: once the key that ended it is released, the
+// message ends and play goes on.
+void tuning_entry_in_play(Game& g);
 // Fade out, driver shut down, video mode, keyboard and timer back, results, DOS exit 0.
 [[noreturn]] void exit_path(Game& g);
 

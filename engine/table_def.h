@@ -288,6 +288,7 @@ struct TableDef {
     bool prompt_tuning_entry = true;     // F1 at the prompt (HESKETT: during play)
     bool prompt_raster_switch = true;    // F9 at the prompt
     bool tuning_returns_to_play = false;  // after the tuning entry: play, or the prompt keys
+    bool play_tuning_entry = false;      // F1 during play opens the tuning entry (HESKETT)
 
     // Main loop.
     const char* const* attract_texts = nullptr;  // AttractTexts: 2·n lines, in pairs ("" = none)

@@ -35,6 +35,7 @@ const engine::TableDef& definition() {
         d.serve_x = 297;
         d.serve_y = 346;
         d.prompt_tuning_entry = false;  // F1 opens it during play
+        d.play_tuning_entry = true;
         d.prompt_raster_switch = false;
         d.timer_raster_marker = false;
         d.game_over_sequence_in_demo = true;

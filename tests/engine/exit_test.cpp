@@ -194,6 +194,45 @@ TEST(QuitPrompt, DigitKeepsTheHighByte) {
     EXPECT_EQ(run.g->TuningParams[0], 0x0300 + 41);
 }
 
+// HESKETT opens the tuning entry with F1 during play: the Esc that ends it goes back to play
+// (not to the quit prompt), and a divisor entered as 00 counts as 1 in the physics.
+TEST(PlayTuningEntry, F1DuringPlayEntersValuesAndPlayGoesOn) {
+    TableRun run(tables::heskett::definition(), launcher_tail('1', kDriverAt, kBankAt));
+    engine::Game& g = *run.g;
+    uint64_t frame = kPlay;
+    for (uint8_t k : {scan::kF1, uint8_t(0x0B), uint8_t(0x0B), uint8_t(0x0B), uint8_t(0x0B), uint8_t(0x03),
+                      uint8_t(0x04), scan::kEsc}) {
+        run.key_at(frame, k);
+        frame += 3;
+    }
+    const uint64_t entry_end = frame;
+    std::string shown_during, shown_after;
+    uint64_t moved_frames = 0;
+    run.host.each_frame = [&](plat::Machine& m, uint64_t f) {
+        if (f == kPlay + 4) shown_during = g.message_text + "@" + std::to_string(g.message_start);
+        if (f == entry_end + 6) {
+            shown_after = g.message_text;
+            // A fast ball against the left wall and down the table: the zero divisors bounce it.
+            g.BallSlot.active[0] = 1;
+            g.BallSlot.x[0] = 20;
+            g.BallSlot.y[0] = 150;
+            g.BallSlot.vx[0] = -400;
+            g.BallSlot.vy[0] = 300;
+        }
+        if (f > entry_end + 6 && g.BallSlot.active[0]) ++moved_frames;
+        if (f == entry_end + 120) m.request_quit();
+    };
+    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(shown_during, "ENTER PARAMS THEN PRESS ESC@" + std::to_string(0xC800));
+    EXPECT_NE(shown_after, "QUIT? [Y/N]");
+    EXPECT_GE(run.m.frame(), entry_end + 120);  // Esc did not open the prompt and exit
+    EXPECT_EQ(g.TuningParams[0], 0);
+    EXPECT_EQ(g.TuningParams[1], 0);
+    EXPECT_EQ(g.TuningParams[2], 23);
+    EXPECT_EQ(g.TuningParams[3], 2);  // Esc ended the entry here
+    EXPECT_GT(moved_frames, 10u);
+}
+
 TEST(QuitPrompt, FirstSeriesBPutsABallIntoSlotOne) {
     TableRun run(tables::grellin::definition(), launcher_tail('1', kDriverAt, kBankAt));
     run.key_at(kPlay, scan::kEsc);
