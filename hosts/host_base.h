@@ -11,11 +11,14 @@
 
 namespace host {
 
+inline constexpr int kMaxScale = 16;
+
 struct HostOptions {
     bool headless = false;
     std::string script_path;
     int64_t frames = -1;        // request a quit at this frame (-1: host default)
-    int scale = 2;
+    int scale = 2;              // the window shows the picture at exactly this multiple
+    bool fit = false;           // stretch to the largest 4:3 area instead of whole multiples
     bool fullscreen = false;
     bool audio = true;
     bool render_every_frame = false;  // headless: render each retrace's picture (benchmarks)

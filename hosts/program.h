@@ -25,6 +25,8 @@ public:
     virtual std::string name() const = 0;
     // True for programs shown in 80x25 text memory (the setup program).
     virtual bool text_mode() const { return false; }
+    // What --help prints: the program's command line and options, ending in a newline.
+    virtual std::string usage() const;
     // Runs the program from its entry until it ends through the DOS exit service.
     virtual void run(plat::Machine& m, plat::Dos& dos) = 0;
 
@@ -43,8 +45,8 @@ public:
 // The host side of a program's `main`: parses the host options, builds the machine
 // (private, or shared with the launcher), runs the program in a window, headless or in a
 // terminal, and returns the process exit code.
-//   [--headless] [--script FILE] [--frames N] [--scale N] [--fullscreen] [--memfd N]
-//   [--no-audio] [--tail TEXT | -- WORD...]
+//   [--headless] [--script FILE] [--frames N] [--scale N] [--fit] [--fullscreen]
+//   [--memfd N] [--no-audio] [--tail TEXT | -- WORD...]
 int run_program(int argc, char** argv, Program& program);
 
 }  // namespace host

@@ -21,21 +21,16 @@ namespace host {
 
 namespace {
 
-void usage(const char* prog) {
-    std::fprintf(stderr,
-                 "usage: %s [--headless] [--script FILE] [--frames N] [--scale N] [--fullscreen]\n"
-                 "          [--no-audio] [--render-every-frame] [--memfd N] [--tail TEXT | [--] WORD...]\n",
-                 prog);
-}
-
 bool parse_int(const char* s, int64_t& v) {
     const char* end = s + std::strlen(s);
     auto [p, ec] = std::from_chars(s, end, v);
     return ec == std::errc() && p == end;
 }
 
+enum class Parsed { Run, Help, Error };
+
 // Parses the host options; the rest of the command line is the DOS command tail.
-bool parse_options(int argc, char** argv, HostOptions& o) {
+Parsed parse_options(int argc, char** argv, HostOptions& o) {
     int i = 1;
     std::vector<std::string> words;
     for (; i < argc; ++i) {
@@ -54,25 +49,25 @@ bool parse_options(int argc, char** argv, HostOptions& o) {
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--no-audio") o.audio = false;
         else if (a == "--render-every-frame") o.render_every_frame = true;
+        else if (a == "--fit") o.fit = true;
         else if (a == "--script") {
-            if (i + 1 >= argc) { std::fprintf(stderr, "%s: --script needs a file\n", argv[0]); return false; }
+            if (i + 1 >= argc) { std::fprintf(stderr, "%s: --script needs a file\n", argv[0]); return Parsed::Error; }
             o.script_path = argv[++i];
         } else if (a == "--frames") {
-            if (!value(v, 1, int64_t(1) << 40)) return false;
+            if (!value(v, 1, int64_t(1) << 40)) return Parsed::Error;
             o.frames = v;
         } else if (a == "--scale") {
-            if (!value(v, 1, 8)) return false;
+            if (!value(v, 1, kMaxScale)) return Parsed::Error;
             o.scale = int(v);
         } else if (a == "--memfd") {
-            if (!value(v, 0, 1 << 20)) return false;
+            if (!value(v, 0, 1 << 20)) return Parsed::Error;
             o.memfd = int(v);
         } else if (a == "--tail") {
-            if (i + 1 >= argc) { std::fprintf(stderr, "%s: --tail needs a text\n", argv[0]); return false; }
+            if (i + 1 >= argc) { std::fprintf(stderr, "%s: --tail needs a text\n", argv[0]); return Parsed::Error; }
             o.have_tail = true;
             o.tail = argv[++i];
         } else if (a == "--help" || a == "-h") {
-            usage(argv[0]);
-            return false;
+            return Parsed::Help;
         } else if (a == "--") {
             for (++i; i < argc; ++i) words.emplace_back(argv[i]);
             break;
@@ -86,14 +81,34 @@ bool parse_options(int argc, char** argv, HostOptions& o) {
         // As DOS hands it over: the words after the program name, with the leading blank.
         for (const auto& w : words) o.tail += " " + w;
     }
-    return true;
+    return Parsed::Run;
 }
 
 }  // namespace
 
+std::string Program::usage() const {
+    const std::string n = name();
+    return "usage: " + n + " [host options] [--tail TEXT | [--] WORD...]\n"
+           "A table program: start it with the launcher, rizurov " + n + " (rizurov --help lists\n"
+           "the game's options). The words after the host options are its DOS command tail.\n"
+           "host options:\n"
+           "  --scale N           the picture at exactly N times 320x240 (1 to 16, default 2)\n"
+           "  --fit               stretch the picture to the largest 4:3 area of the window\n"
+           "  --fullscreen        full screen (Alt+Enter switches)\n"
+           "  --no-audio          no sound output at all\n"
+           "  --headless          no window; with --script FILE and --frames N (docs/harness.md)\n"
+           "  --render-every-frame  headless: draw every frame's picture (benchmarks)\n"
+           "  --memfd N           the machine's memory, shared with the launcher\n"
+           "  -h, --help          this text\n";
+}
+
 int run_program(int argc, char** argv, Program& program) {
     HostOptions opt;
-    if (!parse_options(argc, argv, opt)) return 2;
+    switch (parse_options(argc, argv, opt)) {
+        case Parsed::Help: std::fputs(program.usage().c_str(), stdout); return 0;
+        case Parsed::Error: return 2;
+        case Parsed::Run: break;
+    }
     std::vector<ScriptCommand> script;
     if (!opt.script_path.empty()) {
         std::ifstream f(opt.script_path, std::ios::binary);

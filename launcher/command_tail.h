@@ -14,12 +14,13 @@ namespace launcher {
 struct LaunchSettings {
     int players = 1;          // 1-4
     bool demo = false;
-    int balls = 3;            // 0-9 (0 plays 256 balls)
+    int balls = 3;            // 0-9 (0 plays 256 balls; the launcher's options offer 1-9)
     int slope = 0;            // -1, 0, +1
     bool sound_effects = true;
     bool music = false;
     bool no_timer = false;
     bool fourth_option = false;  // palette-drawn flippers in the tables that have them
+    bool driver = true;       // false: the driver address is left out, the table plays without it
     plat::FarPtr driver_entry;
     plat::FarPtr sample_bank;
 };

@@ -6,105 +6,51 @@
 #include <csignal>
 #include <unistd.h>
 
-#include <charconv>
-#include <climits>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "hosts/folders.h"
 #include "launcher/command_tail.h"
+#include "launcher/options.h"
+#include "launcher/sound_card.h"
 #include "platform/machine.h"
 
 namespace {
 
-constexpr const char* kTables[] = {"quorvel", "braskett", "temlow", "murrel",  "grellin", "heskett",
-                                   "zirawen", "delvane",  "plombar", "vorlan", "kestrill"};
-
-void usage() {
-    std::fprintf(stderr,
-                 "usage: rizurov TABLE [--players 1-4 | --demo] [--balls N] [--slope -1|0|1]\n"
-                 "               [--no-sound] [--music] [--no-timer] [--palette-flippers]\n"
-                 "               [--headless [--script FILE] [--frames N]] [--scale N] [--fullscreen]\n"
-                 "               [--no-audio] [--render-every-frame]\n"
-                 "tables:");
-    for (const char* t : kTables) std::fprintf(stderr, " %s", t);
-    std::fprintf(stderr, "\n");
-}
-
-bool to_int(const char* s, int& v) {
-    const char* end = s + std::strlen(s);
-    auto [p, ec] = std::from_chars(s, end, v);
-    return ec == std::errc() && p == end;
-}
-
-std::string program_folder() {
-    char buf[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
-    std::string p(buf, size_t(n));
-    const auto slash = p.rfind('/');
-    return slash == std::string::npos ? "." : p.substr(0, slash);
+// The sound card chosen with the setup program: the no-sound card starts the table without
+// the driver.
+void apply_sound_card(launcher::LaunchOptions& o, const std::string& program_folder) {
+    plat::DosFiles files;
+    files.map_drive('D', program_folder);
+    std::string error;
+    if (const auto c = host::drive_c_folder(error)) files.map_drive('C', *c);
+    const auto card = launcher::read_sound_card(files, launcher::find_data_folder(files));
+    using Kind = launcher::SoundCardChoice::Kind;
+    if (card.kind == Kind::NoSound) o.speaker = true;
+    if (card.kind == Kind::Damaged)
+        std::fprintf(stderr, "rizurov: %s; playing with the sound driver (run setup to choose a card)\n",
+                     card.problem.c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        usage();
-        return 2;
-    }
-    const std::string table = argv[1];
-    bool known = false;
-    for (const char* t : kTables) known |= table == t;
-    if (!known) {
-        std::fprintf(stderr, "rizurov: no table called '%s'\n", table.c_str());
-        usage();
-        return 2;
-    }
-    launcher::LaunchSettings s;
-    std::vector<std::string> host_args;
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto number = [&](int& v, int lo, int hi) {
-            if (i + 1 >= argc || !to_int(argv[i + 1], v) || v < lo || v > hi) {
-                std::fprintf(stderr, "rizurov: %s needs a number from %d to %d\n", a.c_str(), lo, hi);
-                return false;
-            }
-            ++i;
-            return true;
-        };
-        int v = 0;
-        if (a == "--players") {
-            if (!number(s.players, 1, 4)) return 2;
-        } else if (a == "--demo") s.demo = true;
-        else if (a == "--balls") {
-            if (!number(s.balls, 0, 9)) return 2;
-        } else if (a == "--slope") {
-            if (!number(s.slope, -1, 1)) return 2;
-        } else if (a == "--no-sound") s.sound_effects = false;
-        else if (a == "--music") s.music = true;
-        else if (a == "--no-timer") s.no_timer = true;
-        else if (a == "--palette-flippers") s.fourth_option = true;
-        else if (a == "--headless" || a == "--fullscreen" || a == "--no-audio" || a == "--render-every-frame")
-            host_args.push_back(a);
-        else if (a == "--script") {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "rizurov: --script needs a file\n");
-                return 2;
-            }
-            host_args.push_back(a);
-            host_args.push_back(argv[++i]);
-        } else if (a == "--scale" || a == "--frames") {
-            if (!number(v, 1, a == "--scale" ? 8 : INT_MAX)) return 2;
-            host_args.push_back(a);
-            host_args.push_back(std::to_string(v));
-        } else {
-            std::fprintf(stderr, "rizurov: unknown option '%s'\n", a.c_str());
-            usage();
+    launcher::LaunchOptions o;
+    std::string message;
+    switch (launcher::parse_launch_options(argc, argv, o, message)) {
+        case launcher::ParseOutcome::Help: std::fputs(launcher::launcher_usage().c_str(), stdout); return 0;
+        case launcher::ParseOutcome::Error:
+            std::fprintf(stderr, "rizurov: %s\n", message.c_str());
             return 2;
-        }
+        case launcher::ParseOutcome::Run: break;
     }
+    const std::string folder = host::program_folder().string();
+    apply_sound_card(o, folder);
+    launcher::LaunchSettings& s = o.settings;
+    s.driver = !o.speaker;
 
     int fd = -1;
     try {
@@ -116,9 +62,9 @@ int main(int argc, char** argv) {
         s.sample_bank = launcher::kSampleBank;
         const std::string tail = launcher::build_command_tail(s);
 
-        const std::string path = program_folder() + "/" + table;
-        std::vector<std::string> args = {table};
-        args.insert(args.end(), host_args.begin(), host_args.end());
+        const std::string path = folder + "/" + o.table;
+        std::vector<std::string> args = {o.table};
+        args.insert(args.end(), o.host_args.begin(), o.host_args.end());
         args.insert(args.end(), {"--memfd", std::to_string(fd), "--tail", tail});
         std::vector<char*> cargs;
         for (auto& a : args) cargs.push_back(a.data());
@@ -144,14 +90,14 @@ int main(int argc, char** argv) {
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
         if (WIFSIGNALED(status)) {
-            std::fprintf(stderr, "rizurov: %s stopped by signal %d\n", table.c_str(), WTERMSIG(status));
+            std::fprintf(stderr, "rizurov: %s stopped by signal %d\n", o.table.c_str(), WTERMSIG(status));
             return 128 + WTERMSIG(status);
         }
         const int code = WEXITSTATUS(status);
         if (code == 127) return code;
         const auto results = launcher::read_results(m);
         if (!results) {
-            std::printf("%s: no results came back\n", table.c_str());
+            std::printf("%s: no results came back\n", o.table.c_str());
         } else {
             const int shown = s.demo ? 1 : s.players;
             for (int p = 0; p < shown; ++p) std::printf("Player %d: %u\n", p + 1, (*results)[size_t(p)]);

@@ -104,6 +104,19 @@ void SetupProgram::fatal_error(const std::string& message) {
 
 // ---------------------------------------------------------------- command line
 
+std::string SetupProgram::usage() const {
+    return "usage: setup [-ifneeded] [-cd FOLDER] [-p FOLDER]\n"
+           "Chooses the sound card, the language and, from a CD, installs the game; in the\n"
+           "terminal (arrow keys, Enter, Esc; Ctrl+C leaves without saving).\n"
+           "  -ifneeded     only what is not set up yet (the sound card), no main menu\n"
+           "  -cd FOLDER    the program's folder, as -ifneeded\n"
+           "  -p FOLDER     the game's data folder (driver files, SOUNDCRD.INF, INFO.INI)\n"
+           "  --headless --script FILE [--frames N]   run without a terminal (docs/harness.md)\n"
+           "  -h, --help    this text\n"
+           "Drive C: is the folder RIZUROV_DRIVE_C names, else ~/.rizurov/c; drive D: is the\n"
+           "program's folder (read-only like a CD with RIZUROV_CD=1).\n";
+}
+
 void SetupProgram::parse_command_line(const std::vector<std::string>& args) {
     const std::string& self = args.empty() ? std::string() : args[0];
     const size_t slash = self.rfind('\\');

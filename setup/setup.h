@@ -63,6 +63,7 @@ public:
 
     std::string name() const override { return "setup"; }
     bool text_mode() const override { return true; }
+    std::string usage() const override;
     void run(plat::Machine& m, plat::Dos& dos) override;
     void dump_state(host::JsonWriter& w) override;
     bool set_variable(std::string_view, int64_t) override { return false; }
