@@ -1,8 +1,26 @@
 #include "tables/murrel/murrel.h"
 
 #include "engine/sound.h"
+#include "table_data/murrel_data.h"
+#include "tables/murrel/rules.h"
 
 namespace tables::murrel {
+
+namespace {
+
+// The compiled sprites, with the lit and unlit pictures of every lamp but the five targets
+// and the lane pairs swapped (their state 2 is the lit one), and the count lamps' records.
+display::TableSprites murrel_sprites() {
+    display::TableSprites s = display::sprites_of(display::murrel_table_data());
+    for (int n = 1; 2 * n <= int(s.lamps.size()); ++n) {
+        if ((n >= 4 && n <= 8) || (n >= 28 && n <= 36)) continue;
+        std::swap(s.lamps[size_t(2 * (n - 1))], s.lamps[size_t(2 * (n - 1) + 1)]);
+    }
+    s.palette_lamps.assign(kCountLamps, display::PaletteLampRecord{1, 1, 0, 1});
+    return s;
+}
+
+}  // namespace
 
 const engine::TableDef& definition() {
     static const engine::TableDef def = [] {
@@ -26,7 +44,14 @@ const engine::TableDef& definition() {
         d.physics.ball_ball_sound = 0x0C;
         d.flippers.max_frame_bytes = 20;
         d.flippers.max_frame_rows = 100;
-        d.player_state_size = 121;
+        d.player_state_size = kPlayerStateSize;
+        d.lamp_count = kLampCount;
+        d.between_balls_scores = false;
+        d.bonus_multiplier_at = off::bonus_multiplier;
+        d.make_rules = [] { return std::unique_ptr<engine::TableRules>(std::make_unique<MurrelRules>()); };
+        d.art = [] { return display::art_of(display::murrel_table_data()); };
+        d.flipper_data = [] { return engine::flipper_data_of(display::murrel_table_data()); };
+        d.sprites = [] { return murrel_sprites(); };
         d.strip_colour = 0x2F;
         d.serve_x = 297;
         d.serve_y = 350;
@@ -48,6 +73,7 @@ const engine::TableDef& definition() {
         // Map scan and dispatch.
         d.scan_bands = {{{0xBF, 0xCF, 0xFF}, {0xBB, 0xC7, 0xFF}}};
         d.trigger_filter = {0xAA, {0xF9, 0xF1}, {0xF0}};
+        d.trigger_jump_table = &TriggerJumpTable;
         d.cooldown_exempt_colour = 0xFE;
         d.uses_dispatch_lock = true;
         return d;

@@ -49,7 +49,9 @@ std::vector<std::string> validate(const Source& s, const Compiled& c) {
 
     // Map walls as the physics sees them after the start-up (both levels).
     ColourSet walls = (p.walls | p.hooks) & ~p.blanked();
-    ColourSet reacting = walls | p.upper_walls | p.overlay | p.upper_overlay | p.triggers | p.upper_triggers;
+    // The blanked band is gone from the map, also where it lies in a trigger band.
+    ColourSet reacting = (walls | p.upper_walls | p.overlay | p.upper_overlay | p.triggers | p.upper_triggers) &
+                         ~p.blanked();
 
     // Flippers: the frames cover the lines (and the row below them where the engine draws it
     // twice), and no line point lies on a point that collides or triggers: the sweeps erase

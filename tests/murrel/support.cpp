@@ -1,0 +1,62 @@
+#include "support.h"
+
+#include "engine/dispatch.h"
+#include "engine/kickout.h"
+#include "engine/main_loop.h"
+#include "engine/startup.h"
+#include "tables/murrel/murrel.h"
+
+namespace mtest {
+
+using namespace tables::murrel;
+
+Ball ball_at(int x, int y, int vx, int vy, uint8_t level) {
+    Ball b;
+    b.x = int16_t(x);
+    b.y = int16_t(y);
+    b.vx = int16_t(vx);
+    b.vy = int16_t(vy);
+    b.level = level;
+    return b;
+}
+
+Murrel::Murrel(char players, char balls)
+    : run(definition(), rztest::launcher_tail(players, rztest::kDriverAt, rztest::kBankAt, balls)),
+      g(*run.g),
+      r(rules_of(g)),
+      f(g.PlayerState) {
+    engine::read_command_line(g);
+    g.BallSlot.active[0] = 1;
+    g.BallSlot.x[0] = 150;
+    g.BallSlot.y[0] = 300;
+    g.scan_slot = 0;
+    g.map_segment = g.picture_segment;
+    g.map_segment_lower = uint16_t(g.map_segment + 0x0FA0);
+}
+
+void Murrel::hit(Ball& b, uint8_t colour) {
+    ++g.scan_serial;
+    g.CurrentBall = {b.x, b.y, b.vy, b.vx, b.level};
+    g.element_cooldown = b.element_cooldown;
+    g.ball_override = 0;
+    engine::dispatch_element(g, colour);
+    b.level = g.CurrentBall.level;
+    b.element_cooldown = g.element_cooldown;
+    b.override = g.ball_override;
+    if (b.override) {
+        b.x = g.CurrentBall.x;
+        b.y = g.CurrentBall.y;
+        b.vx = g.CurrentBall.vx;
+        b.vy = g.CurrentBall.vy;
+    }
+    engine::release_lost_holes(g, 0);
+}
+
+void Murrel::frame(Ball& b, uint8_t colour) {
+    r.frame_rules(g);
+    if (b.element_cooldown) --b.element_cooldown;
+    b.override = 0;
+    if (b.element_cooldown == 0) hit(b, colour);
+}
+
+}  // namespace mtest
