@@ -201,6 +201,7 @@ void end_of_ball_second(Game& g) {
         return;
     }
     lose_tilted_bonus(g);
+    g.bonus_tally_player = g.current_player;
     g.bonus_tally_running = 1;
     g.bonus_tally_frame = 0;
     bonus_tally(g);
@@ -428,6 +429,28 @@ uint16_t bonus_factor(const Game& g) {
         }
     }
     return 1;
+}
+
+PlayerStateBlock& tally_player_state(Game& g) {
+    const uint8_t p = g.bonus_tally_player;
+    if (p == g.current_player || p < 1 || p > g.PlayerSaveAreas.size()) return g.PlayerState;
+    return g.PlayerSaveAreas[p - 1u];
+}
+
+void cut_bonus_tally_short(Game& g, std::initializer_list<PlayerWord> words, std::initializer_list<LampRange> lamps) {
+    clear_bonus_counts(g);
+    PlayerStateBlock& p = tally_player_state(g);
+    const size_t size = std::min<size_t>(g.table.player_state_size, PlayerStateBlock::kMaxSize);
+    for (const PlayerWord& w : words) {
+        if (w.offset == 0 || w.offset + 1u >= size) continue;
+        p.bytes[w.offset] = uint8_t(w.value);
+        p.bytes[w.offset + 1u] = uint8_t(w.value >> 8);
+    }
+    for (const LampRange& r : lamps)
+        for (int n = std::max(r.first, 1); n <= r.last; ++n) {
+            const size_t at = PlayerStateBlock::kLampList + size_t(n);
+            if (at < size) p.bytes[at] = r.state;
+        }
 }
 
 TurnEnd pass_turn(Game& g) {

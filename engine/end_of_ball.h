@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace engine {
 
 struct Game;
+struct PlayerStateBlock;
 
 // Runs for the ball that was lost, five frames after the new ball was served. Returns,
 // except at the end of a first-series game, which leaves through quit_or_exit.
@@ -26,6 +28,25 @@ uint16_t bonus_multiplier(const Game& g);
 void set_bonus_multiplier(Game& g, uint16_t m);
 // How many times the bonus is paid, and shown, for the current multiplier.
 uint16_t bonus_factor(const Game& g);
+
+// Second series: the state of the player whose ball's tally runs (or ran last): PlayerState
+// while that player plays on (one player, an extra ball), else that player's save area.
+PlayerStateBlock& tally_player_state(Game& g);
+
+// Cutting a running tally short (a second-series table's bonus_cut_short, at the launch):
+// the bonus counts are cleared and, in the state of the player whose tally it was, each of
+// the table's words (offsets in the player's state: its multiplier, its steps) is set to its
+// value and each lamp range to its state. The launching player's state is left as it was.
+struct PlayerWord {
+    uint16_t offset;
+    uint16_t value = 1;
+};
+struct LampRange {
+    int first, last;
+    uint8_t state;
+};
+void cut_bonus_tally_short(Game& g, std::initializer_list<PlayerWord> words,
+                           std::initializer_list<LampRange> lamps = {});
 
 // What passing the turn on did.
 enum class TurnEnd : uint8_t { NextPlayer, NextBall, GameOver };

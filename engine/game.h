@@ -236,6 +236,7 @@ struct Game {
     // ---- end of ball (as the main loop sees it) ----
     uint8_t bonus_tally_running = 0;  // second series
     uint16_t bonus_tally_frame = 0;
+    uint8_t bonus_tally_player = 0;   // second series: whose ball's tally runs (or ran last)
     uint8_t ball_waiting = 0;         // first series
 
     // ---- players, balls of the game, modes ----

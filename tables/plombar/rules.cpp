@@ -4,6 +4,7 @@
 
 #include "display/dmd.h"
 #include "display/score.h"
+#include "engine/end_of_ball.h"
 #include "engine/physics.h"
 #include "engine/sound.h"
 #include "engine/variables.h"
@@ -663,10 +664,7 @@ void PlombarRules::launch_rules(Game& g) {
 }
 
 void PlombarRules::bonus_cut_short(Game& g) {
-    g.bonus_counts.fill(0);
-    fields(g).bonus_multiplier = 1;
-    set_lamp(g, 57, kBlinking);
-    set_lamps(g, 58, 60, kUnlit);
+    engine::cut_bonus_tally_short(g, {{off::bonus_multiplier}}, {{57, 57, kBlinking}, {58, 60, kUnlit}});
 }
 
 void PlombarRules::drain_rules(Game& g, int, bool multiball_ended) {

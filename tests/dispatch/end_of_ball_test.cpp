@@ -196,6 +196,62 @@ TEST_F(SecondSeries, TallyShowsTheFactorOfThePlayerWhoseBallEnded) {
     EXPECT_EQ(total, "TOTAL BONUS X4\n     300000");
 }
 
+// A launch that cuts the tally short resets the multiplier and its lamps of the player whose
+// tally it was, and leaves the launching player's as they were.
+TEST_F(SecondSeries, CuttingTheTallyShortResetsThePlayerWhoseTallyItWas) {
+    struct Case {
+        const char* what;
+        char players;
+        int balls_ended_before;  // by players with multiplier 1
+        uint8_t extra_ball;
+        uint8_t tally_player;    // whose multiplier 3 is reset
+    };
+    const Case cases[] = {
+        {"one player", '1', 0, 0, 1},
+        {"player 1 ends, player 2 launches", '2', 0, 0, 1},
+        {"player 2 ends, player 1 launches the next ball", '2', 1, 0, 2},
+        {"player 1 shoots again", '2', 0, 1, 1},
+    };
+    const uint16_t at = def.bonus_multiplier_at;
+    auto multiplier = [&](const engine::PlayerStateBlock& p) { return p.bytes[at] | p.bytes[at + 1] << 8; };
+    auto lamps = [](const engine::PlayerStateBlock& p) {
+        const uint8_t* l = p.lamp_list();
+        return std::vector<int>{l[57], l[58], l[59], l[60]};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.players, '3');
+        for (int i = 0; i < c.balls_ended_before; ++i) end_ball();
+        // Every player has multiplier 2 (lamp 57 lit); the one whose ball ends has 3.
+        for (auto& p : g->PlayerSaveAreas) {
+            p.bytes[at] = 2;
+            p.lamp_list()[57] = 1;
+        }
+        engine::set_bonus_multiplier(*g, 3);
+        g->PlayerState.lamp_list()[57] = g->PlayerState.lamp_list()[58] = 1;
+        g->bonus_counts[0] = 4;
+        g->extra_ball = c.extra_ball;
+        end_ball();
+        ASSERT_EQ(g->bonus_tally_running, 1);
+        const uint8_t launching = g->current_player;
+        const engine::PlayerStateBlock before = g->PlayerState;
+        g->rules->bonus_cut_short(*g);
+        EXPECT_EQ(g->bonus_counts[0], 0);
+        const bool same = launching == c.tally_player;
+        const engine::PlayerStateBlock& tallied = same ? g->PlayerState : g->PlayerSaveAreas[c.tally_player - 1];
+        EXPECT_EQ(multiplier(tallied), 1);
+        EXPECT_EQ(lamps(tallied), (std::vector<int>{3, 2, 2, 2}));
+        if (!same) {
+            EXPECT_EQ(multiplier(g->PlayerState), 2);
+            EXPECT_EQ(g->PlayerState.bytes, before.bytes);
+        }
+        for (uint8_t p = 1; p <= c.players - '0'; ++p) {
+            if (p == c.tally_player || p == launching) continue;
+            EXPECT_EQ(multiplier(g->PlayerSaveAreas[p - 1]), 2) << "player " << int(p);
+        }
+    }
+}
+
 TEST_F(SecondSeries, GameOverAfterTheLastBallOfTheLastPlayer) {
     load('1', '3');
     end_ball();
