@@ -3,57 +3,19 @@
 // its multiplier, "GAME OVER" and the score back in rizurov. The script puts the balls on
 // the elements where the table's picture has them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../engine/script_run.h"
 #include "display/table_data.h"
 #include "engine/physics.h"
 #include "table_data/plombar_data.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// A dump of the harness, read by field name.
-struct Dump {
-    std::string json;
-    int64_t num(const std::string& name) const {
-        std::smatch m;
-        const std::regex re("\"" + std::regex_replace(name, std::regex(R"([\[\]])"), R"(\$&)") + R"(":(-?\d+))");
-        if (!std::regex_search(json, m, re)) {
-            ADD_FAILURE() << "no field " << name;
-            return -1;
-        }
-        return std::stoll(m[1]);
-    }
-    std::string message() const {
-        std::smatch m;
-        std::regex_search(json, m, std::regex(R"re("message":\{"text":"((?:[^"\\]|\\.)*)")re"));
-        return m[1];
-    }
-    // A field of ball slot `slot` in "balls".
-    int64_t ball(int slot, const std::string& field) const {
-        size_t at = json.find("\"balls\":[");
-        for (int i = 0; i <= slot && at != std::string::npos; ++i) at = json.find('{', at + 1);
-        std::smatch m;
-        const std::string from = at == std::string::npos ? "" : json.substr(at, json.find('}', at) - at);
-        if (!std::regex_search(from, m, std::regex("\"" + field + R"(":(-?\d+))"))) return -9999;
-        return std::stoll(m[1]);
-    }
-    int64_t score() const {
-        std::smatch m;
-        std::regex_search(json, m, std::regex(R"("scores":\[(\d+))"));
-        return std::stoll(m[1]);
-    }
-};
+using rztest::Dump;
+using rztest::ScriptRun;
 
 // Where a ball at rest touches one element: the ball box's outline meets no wall of its level
 // and the box covers the element's colour and no other trigger colour.
@@ -161,41 +123,8 @@ std::string game_script() {
     return t;
 }
 
-// Runs rizurov with a harness script in a folder of its own; the dumps are read by number.
-class ScriptRun {
-public:
-    ScriptRun(const std::string& name, const std::string& script)
-        : dir_(fs::temp_directory_path() / (name + "_" + std::to_string(getpid()))) {
-        fs::create_directories(dir_);
-        std::ofstream(dir_ / "game.txt") << script;
-        const std::string command = "cd " + dir_.string() + " && " + (fs::path(BIN_DIR) / "rizurov").string() +
-                                    " plombar --players 1 --balls 3 --headless --script game.txt 2>&1";
-        FILE* p = popen(command.c_str(), "r");
-        char buf[256];
-        while (p && fgets(buf, sizeof buf, p)) out += buf;
-        const int status = p ? pclose(p) : -1;
-        ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    // Kept for a look when the game went wrong.
-    ~ScriptRun() {
-        if (!::testing::Test::HasFailure()) fs::remove_all(dir_);
-    }
-    Dump dump(int n) const {
-        std::ifstream f(dir_ / ("d" + std::to_string(n) + ".json"));
-        std::stringstream s;
-        s << f.rdbuf();
-        EXPECT_FALSE(s.str().empty()) << "dump " << n;
-        return Dump{s.str()};
-    }
-    std::string out;
-    bool ok = false;
-
-private:
-    fs::path dir_;
-};
-
 TEST(PlombarWholeGame, PlayedThroughTheHarness) {
-    const ScriptRun run("plombar_game", game_script());
+    const ScriptRun run("plombar_game", "plombar", "--players 1 --balls 3", game_script());
     ASSERT_TRUE(run.ok) << run.out;
     auto dump = [&](int n) { return run.dump(n); };
     // Three lit lock-hole entries: two locks (the ball back in the shooter lane), then the
@@ -249,7 +178,7 @@ TEST(PlombarWholeGame, LockedBallOfAnotherSlotIsLaunched) {
     at(490, "release space");
     at(492, "dump d2.json");
     at(493, "quit");
-    const ScriptRun run("plombar_lock", t);
+    const ScriptRun run("plombar_lock", "plombar", "--players 1 --balls 3", t);
     ASSERT_TRUE(run.ok) << run.out;
     const Dump locked = run.dump(1);
     EXPECT_EQ(locked.num("locks_made"), 1);
