@@ -56,6 +56,15 @@ void set_lamp(Game& g, int lamp, uint8_t state) {
     if (at < g.table.player_state_size && at < PlayerStateBlock::kMaxSize) g.PlayerState.bytes[at] = state;
 }
 
+void flash_lamp(Game& g, size_t slot, int lamp, uint8_t state, uint8_t frames) {
+    if (slot >= g.LampFlashSlots.size() || lamp < 1 || lamp > 0xFF) return;
+    Game::LampFlashSlot& s = g.LampFlashSlots[slot];
+    if (s.lamp != 0 && s.lamp != lamp) set_lamp(g, s.lamp, g.first_series() ? 1 : 2);
+    set_lamp(g, lamp, state);
+    s.lamp = uint8_t(lamp);
+    s.count = frames;
+}
+
 void draw_ball_and_check_elements(Game& g) {
     ++g.scan_serial;
     g.scan_slot = int8_t(scanned_slot(g));

@@ -2,6 +2,7 @@
 // handlers; the handlers that several tables share; the multiball release.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -18,6 +19,10 @@ void set_map_colour(Game& g, int x, int y, uint8_t colour);
 void add_to_score(Game& g, uint32_t points);
 // Sets a lamp's LampList state of the current player.
 void set_lamp(Game& g, int lamp, uint8_t state);
+// Lamp flash slot `slot` shows `lamp` in `state` for `frames` frames (the main loop then
+// frees the slot and gives the lamp the series' resting state). A different lamp that the
+// slot still held is given that resting state at once, so no lamp is left flashed.
+void flash_lamp(Game& g, size_t slot, int lamp, uint8_t state, uint8_t frames);
 
 // Once per frame for each ball the main loop handles, with CurrentBall copied from the slot
 // and ball_override cleared: scans the map under the ball's box (overlay colours go into the

@@ -176,6 +176,11 @@ void follow_balls(Game& g) {
     g.view_page_base = display::flip_and_scroll(g, uint16_t(row * display::kRowBytes));
 }
 
+// The rules hear of a running mode that the serve or a tilt stops.
+void stop_timed_mode(Game& g) {
+    if (g.timed_mode != 0 && g.mode_seconds != 0) g.rules->timed_mode_stopped(g, g.timed_mode);
+}
+
 // ---- step 12: the shooter lane ----
 
 uint16_t plunger_row(const Game& g) {
@@ -229,6 +234,7 @@ bool shooter_lane(Game& g) {
         --g.serve_countdown;
         if (g.serve_countdown == 2) g.sound_request = kSoundServed;
         if (g.serve_countdown == 1) {
+            stop_timed_mode(g);
             g.mode_seconds = 0;
             g.mode_tick = 0;
             g.timed_mode = 0;
@@ -315,6 +321,7 @@ void nudge_and_tilt(Game& g) {
     count_down(g.tilt_meter);
     if (g.tilt_meter > kTiltLimit && !g.tilted) {
         display::show_dmd_message(g, "TILT", form(g).tilt_offset, kEffectTilt, display::kLarge);
+        stop_timed_mode(g);
         g.mode_seconds = 0;
         g.tilted = 1;
     }

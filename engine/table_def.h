@@ -194,6 +194,9 @@ public:
     virtual bool draw_flippers_palette(Game&, uint16_t /*frame*/) { return false; }
     // A timed mode has run out (after the engine's own changes, before timed_mode = 0).
     virtual void timed_mode_ended(Game&, uint8_t /*mode*/) {}
+    // The engine stopped a running mode before its time: the serve of a new ball or a tilt
+    // (called while timed_mode still holds the mode).
+    virtual void timed_mode_stopped(Game&, uint8_t /*mode*/) {}
 };
 
 // The physics side of a table's MapColourRanges, and the differences of its physics step.

@@ -8,6 +8,7 @@
 #include "engine/physics.h"
 #include "engine/sound.h"
 #include "engine/variables.h"
+#include "tables/shared/lanes.h"
 
 namespace tables::plombar {
 
@@ -56,32 +57,28 @@ void PlombarRules::init_player_state(Game& g) {
 }
 
 void PlombarRules::register_variables(Game& g, engine::VarRegistry& v) {
-    uint8_t* b = g.PlayerState.bytes.data();
-    auto field = [&](std::string_view name, size_t at, uint8_t width) { v.add_bytes(name, b + at, width, false); };
-    auto fields_run = [&](std::string_view name, size_t at, size_t n) {
-        for (size_t i = 0; i < n; ++i) field(std::string(name) + "[" + std::to_string(i) + "]", at + i, 1);
-    };
-    field("lock_lit", off::lock_lit, 1);
-    field("multiball_ready", off::multiball_ready, 1);
-    fields_run("game_lane_flags", off::game_lane_flags, 4);
-    fields_run("chest_gate_states", off::chest_gate_states, 4);
-    fields_run("multiplier_lane_flags", off::multiplier_lane_flags, 4);
-    field("bonus_multiplier", off::bonus_multiplier, 2);
-    fields_run("clown_flags", off::clown_flags, 6);
-    field("bumper_value", off::bumper_value, 4);
-    field("jackpot_value", off::jackpot_value, 4);
-    field("bumper_value_shown", off::bumper_value_shown, 2);
-    field("lane_change_latch", off::lane_change_latch, 1);
-    field("locks_made", off::locks_made, 1);
-    field("junk_heap_open", off::junk_heap_open, 2);
-    field("superball_window", off::superball_window, 2);
-    field("skateboard_millions_window", off::skateboard_millions_window, 2);
-    field("jackpot_lit", off::jackpot_lit, 2);
-    field("paint_shop_visits", off::paint_shop_visits, 2);
-    field("display_toy_level", off::display_toy_level, 2);
-    field("assembly_line_level", off::assembly_line_level, 2);
-    field("junk_heap_level", off::junk_heap_level, 2);
-    field("title_letter_count", off::title_letter_count, 2);
+    shared::FieldRegistrar f(v, g.PlayerState.bytes.data());
+    f.field("lock_lit", off::lock_lit, 1);
+    f.field("multiball_ready", off::multiball_ready, 1);
+    f.run("game_lane_flags", off::game_lane_flags, 4);
+    f.run("chest_gate_states", off::chest_gate_states, 4);
+    f.run("multiplier_lane_flags", off::multiplier_lane_flags, 4);
+    f.field("bonus_multiplier", off::bonus_multiplier, 2);
+    f.run("clown_flags", off::clown_flags, 6);
+    f.field("bumper_value", off::bumper_value, 4);
+    f.field("jackpot_value", off::jackpot_value, 4);
+    f.field("bumper_value_shown", off::bumper_value_shown, 2);
+    f.field("lane_change_latch", off::lane_change_latch, 1);
+    f.field("locks_made", off::locks_made, 1);
+    f.field("junk_heap_open", off::junk_heap_open, 2);
+    f.field("superball_window", off::superball_window, 2);
+    f.field("skateboard_millions_window", off::skateboard_millions_window, 2);
+    f.field("jackpot_lit", off::jackpot_lit, 2);
+    f.field("paint_shop_visits", off::paint_shop_visits, 2);
+    f.field("display_toy_level", off::display_toy_level, 2);
+    f.field("assembly_line_level", off::assembly_line_level, 2);
+    f.field("junk_heap_level", off::junk_heap_level, 2);
+    f.field("title_letter_count", off::title_letter_count, 2);
 
     v.add_array("path_windows", path_windows);
     v.add("ramps_made", ramps_made);
@@ -675,17 +672,10 @@ void PlombarRules::drain_rules(Game& g, int, bool multiball_ended) {
 
 void PlombarRules::lane_change(Game& g) {
     PlayerFields f = fields(g);
-    const bool pressed = g.KeyState.left_flipper || g.KeyState.right_flipper;
-    if (!pressed) {
-        f.lane_change_latch = 0;
-        return;
-    }
-    if (f.lane_change_latch != 0) return;
-    f.lane_change_latch = 1;
-    const uint8_t first = f.multiplier_lane_flags[0];
-    for (size_t i = 0; i < 3; ++i) f.multiplier_lane_flags[i] = f.multiplier_lane_flags[i + 1];
-    f.multiplier_lane_flags[3] = first;
-    for (size_t i = 0; i < 4; ++i) set_lamp(g, 3 + int(i), f.multiplier_lane_flags[i]);
+    uint8_t latch = f.lane_change_latch;
+    const bool pressed = shared::new_flipper_press(g, latch);
+    f.lane_change_latch = latch;
+    if (pressed) shared::rotate_lanes_left(g, f.multiplier_lane_flags, 3);
 }
 
 // The bumper hook: the engine's reference routine with this table's bumper value.

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/variables.h"
+
 namespace engine {
 struct Game;
 }
@@ -50,6 +52,22 @@ public:
 
 private:
     uint8_t* p_;
+};
+
+// Registers the fields of a player block by name for the harness: a single field, or a
+// run as "name[i]".
+class FieldRegistrar {
+public:
+    FieldRegistrar(engine::VarRegistry& v, uint8_t* block) : v_(v), b_(block) {}
+    void field(std::string_view name, size_t at, uint8_t width) { v_.add_bytes(name, b_ + at, width, false); }
+    void run(std::string_view name, size_t at, size_t count, uint8_t width = 1) {
+        for (size_t i = 0; i < count; ++i)
+            field(std::string(name) + "[" + std::to_string(i) + "]", at + i * width, width);
+    }
+
+private:
+    engine::VarRegistry& v_;
+    uint8_t* b_;
 };
 
 // Lamp states of a LampList.

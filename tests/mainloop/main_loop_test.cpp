@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/video.h"
+#include "engine/dispatch.h"
 #include "engine/main_loop.h"
 #include "fixture.h"
 
@@ -27,6 +28,7 @@ struct RecordingRules : engine::TableRules {
     void launch_rules(engine::Game&) override { calls.push_back("launch"); }
     void bonus_cut_short(engine::Game&) override { calls.push_back("bonus cut"); }
     void lane_change(engine::Game&) override { calls.push_back("lane"); }
+    void timed_mode_stopped(engine::Game&, uint8_t mode) override { calls.push_back("stopped " + std::to_string(mode)); }
     int count(const std::string& call) const { return int(std::count(calls.begin(), calls.end(), call)); }
 };
 
@@ -119,6 +121,53 @@ TEST(MainLoop, AFlashSlotSwitchesItsLampBackAfterItsCountAndOneFrame) {
         p.pass();
         EXPECT_EQ(lamp, c.freed ? c.freed : 5) << c.first << " slot " << c.slot;
         EXPECT_EQ(p.g.LampFlashSlots[c.slot].lamp, c.freed ? 0 : 7);
+    }
+}
+
+// A lamp shown by a slot that another lamp takes over is not left flashed.
+TEST(MainLoop, AFlashSlotTakenOverGivesItsOldLampTheRestingState) {
+    for (bool first : {false, true}) {
+        Play p(series(first));
+        uint8_t* lamps = p.g.PlayerState.lamp_list();
+        engine::flash_lamp(p.g, 0, 1, 2, 6);
+        EXPECT_EQ(lamps[1], 2);
+        engine::flash_lamp(p.g, 0, 1, 2, 6);  // the same lamp again: it stays flashed
+        EXPECT_EQ(lamps[1], 2);
+        engine::flash_lamp(p.g, 0, 32, 2, 5);
+        EXPECT_EQ(lamps[1], first ? 1 : 2);
+        EXPECT_EQ(lamps[32], 2);
+        EXPECT_EQ(p.g.LampFlashSlots[0].lamp, 32);
+        EXPECT_EQ(p.g.LampFlashSlots[0].count, 5);
+        engine::flash_lamp(p.g, 3, 9, 2, 5);  // no such slot: nothing
+        EXPECT_EQ(lamps[9], 0);
+    }
+}
+
+// The rules hear of a running mode that a tilt or the serve of the next ball stops, once.
+TEST(MainLoop, TheTiltAndTheServeTellTheRulesOfTheModeTheyStop) {
+    for (bool first : {false, true}) {
+        Play p(series(first));
+        engine::Game& g = p.g;
+        RecordingRules& rules = record(p);
+        place_ball(g, 0, 150, 200);
+        g.timed_mode = 7;
+        g.mode_seconds = 9;
+        g.tilt_meter = 90;
+        p.pass();
+        EXPECT_EQ(g.tilted, 1);
+        EXPECT_EQ(rules.count("stopped 7"), 1) << first;
+        g.BallSlot.y[0] = 399;  // drained: the serve's end of the ball does not tell again
+        p.pass(8);
+        EXPECT_EQ(rules.count("stopped 7"), 1) << first;
+
+        Play q(series(first));
+        RecordingRules& r2 = record(q);
+        place_ball(q.g, 0, 150, 399);
+        q.g.timed_mode = 2;
+        q.g.mode_seconds = 9;
+        q.pass(7);
+        EXPECT_EQ(q.g.timed_mode, 0);
+        EXPECT_EQ(r2.count("stopped 2"), 1) << first;
     }
 }
 
