@@ -1,0 +1,98 @@
+// MURREL's picture and data against the places and limits its rules and engine forms fix.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "display/table_data.h"
+#include "table_data/murrel_data.h"
+#include "tables/murrel/rules.h"
+
+namespace {
+
+const display::TableData& data() { return display::murrel_table_data(); }
+
+// The colours under a ball box at (x, y).
+std::set<uint8_t> under_box(int x, int y) {
+    std::set<uint8_t> c;
+    for (int r = 0; r < 14; ++r)
+        for (int k = 0; k < 15; ++k)
+            if (x + k >= 0 && x + k < 320 && y + r >= 0 && y + r < 400) c.insert(data().at(x + k, y + r));
+    return c;
+}
+
+bool is_wall(uint8_t c) { return c >= 0xD0 && c <= 0xEF && !(c >= 0xD3 && c <= 0xE6); }
+
+TEST(MurrelData, FixedPlacesOfTheRules) {
+    // The serve and the sink hole's eject are clear of walls and triggers; the kickbacks
+    // are clear but for the one point the right one shares with the shooter lane's wall.
+    for (auto [x, y] : {std::pair{297, 350}, std::pair{227, 135}, std::pair{4, 357}}) {
+        for (uint8_t c : under_box(x, y)) EXPECT_FALSE(is_wall(c) || c >= 0xF0) << x << "," << y << " " << int(c);
+    }
+    for (uint8_t c : under_box(281, 357)) EXPECT_FALSE(is_wall(c)) << int(c);
+    // The shooter lane's floor is row 364; the lane is x >= 290.
+    EXPECT_TRUE(is_wall(data().at(304, 364)));
+    EXPECT_FALSE(is_wall(data().at(304, 363)));
+    // The spinner's frames carry its trigger where the picture has it, and every wall.
+    const std::vector<display::PlanarSprite> frames = tables::murrel::make_spinner_frames();
+    ASSERT_EQ(frames.size(), 6u);
+    for (const display::PlanarSprite& f : frames) {
+        EXPECT_EQ(f.x, 28);
+        EXPECT_EQ(f.y, 148);
+        EXPECT_EQ(f.bytes_per_row * 4, 32);
+        EXPECT_EQ(f.rows, 26);
+        for (int r = 0; r < 26; ++r)
+            for (int c = 0; c < 32; ++c) {
+                const uint8_t pic = data().at(28 + c, 148 + r);
+                const uint8_t got = f.data[size_t(r) * 32 + size_t(c % 4) * 8 + size_t(c / 4)];
+                if (pic == 0xFB || is_wall(pic)) {
+                    EXPECT_EQ(got, pic) << c << "," << r;
+                }
+            }
+    }
+    int spinner_points = 0;
+    for (int r = 148; r < 174; ++r)
+        for (int c = 28; c < 60; ++c) spinner_points += data().at(c, r) == 0xFB;
+    EXPECT_GT(spinner_points, 30);
+}
+
+TEST(MurrelData, SpriteLimitsAndCountInserts) {
+    const display::TableData& d = data();
+    EXPECT_EQ(d.lamp_count, 40);
+    for (const display::SpriteData& s : d.lamp_sprites) {
+        EXPECT_LE(s.bytes_per_row, 25);
+        EXPECT_LE(s.rows, 150);
+        EXPECT_GT(s.y, 4);
+        EXPECT_EQ(s.x % 4, 0);
+    }
+    for (const display::SpriteData& s : d.flipper_frames) {
+        EXPECT_LE(s.bytes_per_row, 20);
+        EXPECT_LE(s.rows, 100);
+    }
+    EXPECT_LE(d.plunger.bytes_per_row, 5);
+    EXPECT_LE(d.plunger.rows, 100);
+    EXPECT_EQ(d.plunger.y, 368);
+    // One insert per count-lamp colour; BCh-BFh (walls of the ramp level) lie under no ramp
+    // path: nowhere near the ramp's rails.
+    for (int c = 0xB0; c <= 0xBF; ++c) {
+        int n = 0, min_x = 320;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (d.at(x, y) == c) {
+                    ++n;
+                    min_x = std::min(min_x, x);
+                }
+        EXPECT_GT(n, 20) << c;
+        if (c >= 0xBC) {
+            EXPECT_LT(min_x, 240) << c;
+        }
+    }
+    // The chase lights: eight of each chain.
+    for (int c = 0xA0; c <= 0xAF; ++c) {
+        bool seen = false;
+        for (int y = 200; y < 400 && !seen; ++y)
+            for (int x = 0; x < 320 && !seen; ++x) seen = d.at(x, y) == c;
+        EXPECT_TRUE(seen) << c;
+    }
+}
+
+}  // namespace
