@@ -11,6 +11,7 @@
 #include "engine/timing.h"
 #include "engine/variables.h"
 #include "table_data/murrel_data.h"
+#include "tables/shared/lanes.h"
 #include "tables/shared/palette_flippers.h"
 #include "tables/shared/wait_frames.h"
 
@@ -37,10 +38,8 @@ void falling_sweep(Game& g, uint16_t rate, uint16_t sample) {
     engine::start_sweep(g, engine::kFallingSweep, rate, sample);
 }
 
-void flash(Game& g, int n, uint8_t frames) {
-    set_lamp(g, n, kUnlit);
-    g.LampFlashSlots[0] = {uint8_t(n), frames};
-}
+// A lamp set to 2 (lit) and flashed in the table's one flash slot.
+void flash(Game& g, int n, uint8_t frames) { engine::flash_lamp(g, 0, n, kUnlit, frames); }
 
 bool blinking(Game& g, int n) {
     const uint8_t s = lamp(g, n);
@@ -125,22 +124,21 @@ void MurrelRules::init_player_state(Game& g) {
 }
 
 void MurrelRules::register_variables(Game& g, engine::VarRegistry& v) {
-    uint8_t* b = g.PlayerState.bytes.data();
-    auto field = [&](std::string_view name, size_t at, uint8_t width) { v.add_bytes(name, b + at, width, false); };
-    field("kickback_right_armed", off::kickback_right_armed, 1);
-    field("kickback_left_armed", off::kickback_left_armed, 1);
-    field("lane_f5_value", off::lane_f5_value, 2);
-    field("lane_f6_value", off::lane_f6_value, 2);
-    field("sink_hole_value", off::sink_hole_value, 2);
-    field("pair_level", off::pair_level, 2);
-    field("bonus_multiplier", off::bonus_multiplier, 2);
-    field("upper_switch_window", off::upper_switch_window, 2);
-    field("lane_pair_bits", off::lane_pair_bits, 1);
-    field("lane_hole_bits", off::lane_hole_bits, 1);
-    field("extra_ball_conditions", off::extra_ball_conditions, 1);
-    field("bumper_value", off::bumper_value, 4);
-    field("lane_pair_count", off::lane_pair_count, 2);
-    for (size_t i = 0; i < 5; ++i) field("five_target_flags[" + std::to_string(i) + "]", off::five_target_flags + i, 1);
+    shared::FieldRegistrar r(v, g.PlayerState.bytes.data());
+    r.field("kickback_right_armed", off::kickback_right_armed, 1);
+    r.field("kickback_left_armed", off::kickback_left_armed, 1);
+    r.field("lane_f5_value", off::lane_f5_value, 2);
+    r.field("lane_f6_value", off::lane_f6_value, 2);
+    r.field("sink_hole_value", off::sink_hole_value, 2);
+    r.field("pair_level", off::pair_level, 2);
+    r.field("bonus_multiplier", off::bonus_multiplier, 2);
+    r.field("upper_switch_window", off::upper_switch_window, 2);
+    r.field("lane_pair_bits", off::lane_pair_bits, 1);
+    r.field("lane_hole_bits", off::lane_hole_bits, 1);
+    r.field("extra_ball_conditions", off::extra_ball_conditions, 1);
+    r.field("bumper_value", off::bumper_value, 4);
+    r.field("lane_pair_count", off::lane_pair_count, 2);
+    r.run("five_target_flags", off::five_target_flags, 5);
 
     v.add("kickout_timer", kickout_timer.value);
     engine::register_kickout_timer(g, kickout_timer);
@@ -493,18 +491,7 @@ void MurrelRules::launch_rules(Game& g) {
 }
 
 void MurrelRules::lane_change(Game& g) {
-    const bool pressed = g.KeyState.left_flipper || g.KeyState.right_flipper;
-    if (!pressed) {
-        lane_change_latch = 0;
-        return;
-    }
-    if (lane_change_latch != 0) return;
-    lane_change_latch = 1;
-    PlayerFields f = fields(g);
-    const uint8_t first = f.five_target_flags[0];
-    for (size_t i = 0; i < 4; ++i) f.five_target_flags[i] = uint8_t(f.five_target_flags[i + 1]);
-    f.five_target_flags[4] = first;
-    for (size_t i = 0; i < 5; ++i) set_lamp(g, 4 + int(i), f.five_target_flags[i]);
+    if (shared::new_flipper_press(g, lane_change_latch)) shared::rotate_lanes_left(g, fields(g).five_target_flags, 4);
 }
 
 void MurrelRules::drawing_rules(Game& g) {

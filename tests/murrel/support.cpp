@@ -35,20 +35,7 @@ Murrel::Murrel(char players, char balls)
 }
 
 void Murrel::hit(Ball& b, uint8_t colour) {
-    ++g.scan_serial;
-    g.CurrentBall = {b.x, b.y, b.vy, b.vx, b.level};
-    g.element_cooldown = b.element_cooldown;
-    g.ball_override = 0;
-    engine::dispatch_element(g, colour);
-    b.level = g.CurrentBall.level;
-    b.element_cooldown = g.element_cooldown;
-    b.override = g.ball_override;
-    if (b.override) {
-        b.x = g.CurrentBall.x;
-        b.y = g.CurrentBall.y;
-        b.vx = g.CurrentBall.vx;
-        b.vy = g.CurrentBall.vy;
-    }
+    rztest::call_for_ball(g, b, [&] { engine::dispatch_element(g, colour); });
     engine::release_lost_holes(g, 0);
 }
 

@@ -2,6 +2,7 @@
 // the scan calls them, frame by frame.
 #pragma once
 
+#include "../engine/scan_ball.h"
 #include "../engine/support.h"
 #include "engine/game.h"
 #include "tables/murrel/rules.h"
@@ -9,12 +10,7 @@
 namespace mtest {
 
 // A ball as the tests hold it between frames; the handlers see it as CurrentBall.
-struct Ball {
-    int16_t x = 0, y = 0, vx = 0, vy = 0;
-    uint8_t level = 0;
-    uint8_t element_cooldown = 0;
-    uint8_t override = 0;
-};
+using Ball = rztest::ScanBall;
 
 Ball ball_at(int x, int y, int vx = 0, int vy = 0, uint8_t level = 0);
 

@@ -2,6 +2,7 @@
 // the scan calls them, frame by frame.
 #pragma once
 
+#include "../engine/scan_ball.h"
 #include "engine/game.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
@@ -12,12 +13,7 @@ namespace ptest {
 using tables::plombar::Handler;
 
 // A ball as the tests hold it between frames; the handlers see it as CurrentBall.
-struct Ball {
-    int16_t x = 0, y = 0, vx = 0, vy = 0;
-    uint8_t level = 0;
-    uint8_t element_cooldown = 0;
-    uint8_t override = 0;
-};
+using Ball = rztest::ScanBall;
 
 struct Plombar {
     Plombar();

@@ -1,0 +1,74 @@
+#include "play_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "support.h"
+
+namespace rztest {
+
+PlayCheckReport play_check(const engine::TableDef& def, int balls, uint64_t frame_limit, const PlayCheckForm& form,
+                           const std::function<void(engine::Game&)>& ball_ended,
+                           const std::function<void(engine::Game&)>& done) {
+    TableRun run(def, launcher_tail('D', kDriverAt, kBankAt));
+    engine::Game& g = *run.g;
+    PlayCheckReport rep;
+    run.host.frame_limit = frame_limit + 10;
+    uint32_t seed = 12345;
+    uint16_t next_pull = form.first_pull;
+    struct Watch {
+        int16_t x = -1, y = -1;
+        uint32_t still = 0;
+        bool counted = false;
+    };
+    const int slots = std::clamp(form.slots, 1, engine::BallSlotBlock::kSlots);
+    Watch watch[engine::BallSlotBlock::kSlots];
+    bool was_active[engine::BallSlotBlock::kSlots] = {};
+    run.host.each_frame = [&](plat::Machine&, uint64_t frame) {
+        rep.frames = frame;
+        g.balls_per_game = 0;  // 256 balls: the demo goes on for as many as the check needs
+        engine::BallSlotBlock& b = g.BallSlot;
+        // The launch: the demo holds the plunger; the check lets go at the chosen pull.
+        g.demo_mode = 1;
+        if (b.active[0] && b.x[0] >= form.lane_min_x && b.y[0] >= 220 && g.serve_countdown == 0 &&
+            g.plunger_pull >= next_pull) {
+            g.demo_mode = 0;
+            ++rep.launches;
+            seed = seed * 1103515245u + 12345u;
+            next_pull = uint16_t(form.pull_base + form.pull_step * ((seed >> 16) % 16));
+        }
+        // A ball has ended when it left its slot, or when a new ball was served in the
+        // pass that drained the last one.
+        int ended = 0;
+        for (int s = 0; s < slots; ++s)
+            if (was_active[s] && !b.active[s]) ++ended;
+        if (g.serve_countdown == 6) ++ended;
+        for (; ended > 0; --ended) {
+            ++rep.balls;
+            if (ball_ended) ball_ended(g);
+        }
+        for (int s = 0; s < slots; ++s) {
+            was_active[s] = b.active[s];
+            Watch& w = watch[s];
+            const bool lane = b.x[s] >= form.lane_min_x && b.y[s] >= 220;
+            if (!b.active[s] || lane || std::abs(b.x[s] - w.x) > 2 || std::abs(b.y[s] - w.y) > 2) {
+                w = {b.x[s], b.y[s], 0, false};
+            } else if (++w.still >= form.still_frames && !w.counted) {
+                w.counted = true;
+                ++rep.stuck;
+                std::printf("stuck: slot %d at (%d, %d), frame %llu\n", s, b.x[s], b.y[s],
+                            static_cast<unsigned long long>(frame));
+            }
+        }
+        if (int(rep.balls) >= balls || frame >= frame_limit) throw plat::HostAbort{0, "done"};
+    };
+    try {
+        run.run();
+    } catch (const plat::HostAbort&) {
+    }
+    if (done) done(g);
+    return rep;
+}
+
+}  // namespace rztest

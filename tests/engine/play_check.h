@@ -1,0 +1,35 @@
+// The headless play check of a table: the demo's autopilot plays the table's picture for a
+// number of balls, each launched when the plunger has reached the next pull of a fixed
+// pseudo-random sequence; balls that stay still outside the shooter lane are counted.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/game.h"
+#include "engine/table_def.h"
+
+namespace rztest {
+
+struct PlayCheckForm {
+    int slots = 3;              // ball slots watched (from 0)
+    int16_t lane_min_x = 280;   // the shooter lane: x at least this, y at least 220
+    uint16_t first_pull = 800;  // the first launch's pull, then base + step × (0..15)
+    uint16_t pull_base = 500;
+    uint16_t pull_step = 20;
+    uint32_t still_frames = 1500;  // a ball this long within 2 points is stuck
+};
+
+struct PlayCheckReport {
+    uint32_t balls = 0, stuck = 0, launches = 0;
+    uint64_t frames = 0;
+};
+
+// Plays until `balls` balls have ended or `frame_limit` frames have passed; `ball_ended`
+// (if given) is told of each ended ball, `done` (if given) of the game when the check ends
+// (to read the table's counters).
+PlayCheckReport play_check(const engine::TableDef& def, int balls, uint64_t frame_limit, const PlayCheckForm& form,
+                           const std::function<void(engine::Game&)>& ball_ended = {},
+                           const std::function<void(engine::Game&)>& done = {});
+
+}  // namespace rztest
