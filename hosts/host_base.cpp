@@ -19,6 +19,7 @@ extern "C" void on_interrupt(int) {
 }  // namespace
 
 void HostBase::catch_interrupt() { std::signal(SIGINT, on_interrupt); }
+bool HostBase::interrupted() { return g_interrupted != 0; }
 
 HostBase::HostBase(Program& program, plat::Machine& m, const HostOptions& opt)
     : program_(program), m_(m), opt_(opt) {

@@ -38,6 +38,7 @@ public:
     // An interrupt from the terminal (Ctrl-C) asks the program to leave through its own exit
     // path, like closing the window; a second one stops the process at once.
     static void catch_interrupt();
+    static bool interrupted();
 
     // Frames the program may take to leave after a quit request before the host stops it.
     static constexpr uint64_t kExitGrace = 1800;

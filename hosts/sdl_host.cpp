@@ -1,17 +1,83 @@
 #include "hosts/sdl_host.h"
 
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 
+#include "hosts/window_layout.h"
 #include "platform/audio.h"
 
+#if defined(SDL_VIDEO_DRIVER_X11) && __has_include(<X11/Xlib.h>)
+#define RZ_HAVE_XLIB 1
+#else
+#define RZ_HAVE_XLIB 0
+#endif
+
 namespace host {
+
+namespace {
+
+// Another X client may destroy the window (a window manager's kill, xdotool windowclose);
+// Xlib's own error handler would then end the process on the next drawing call. The host
+// takes that as a close instead.
+volatile std::sig_atomic_t g_window_gone = 0;
+
+#if RZ_HAVE_XLIB
+unsigned long g_window_xid = 0;
+
+extern "C" int on_x_error(Display*, XErrorEvent* e) {
+    if (e->error_code == BadWindow || e->error_code == BadDrawable || e->resourceid == g_window_xid)
+        g_window_gone = 1;
+    return 0;
+}
+
+void catch_x_errors(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    g_window_xid = info.info.x11.window;
+    // SDL loads Xlib itself; the handler is set through the library it loaded.
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return;
+    using SetHandler = XErrorHandler (*)(XErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler"))) set(on_x_error);
+    dlclose(xlib);
+}
+#else
+void catch_x_errors(SDL_Window*) {}
+#endif
+
+// Runs `f` with the process's standard error sent to /dev/null: the audio libraries print
+// their search for a device there.
+template <class F>
+auto with_quiet_stderr(F f) {
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && null >= 0) dup2(null, 2);
+    if (null >= 0) close(null);
+    auto result = f();
+    if (saved >= 0) {
+        dup2(saved, 2);
+        close(saved);
+    }
+    return result;
+}
+
+}  // namespace
 
 SdlHost::SdlHost(Program& program, plat::Machine& m, const HostOptions& opt)
     : HostBase(program, m, opt), pixels_(plat::kScreenW * plat::kScreenH) {}
 
 SdlHost::~SdlHost() {
     if (audio_) SDL_CloseAudioDevice(audio_);
+    if (upscaled_) SDL_DestroyTexture(upscaled_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -32,43 +98,83 @@ bool SdlHost::open(std::string& error) {
         error = "cannot open a window: no display found";
         return false;
     }
+    // A scale whose window would not fit the display is reduced to one that does.
+    int scale = opt_.scale;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const int fits = scale_that_fits(scale, usable.w, usable.h);
+        if (fits < scale)
+            std::fprintf(stderr, "%s: --scale %d does not fit the display (%dx%d): using --scale %d\n",
+                         program_.name().c_str(), scale, usable.w, usable.h, fits);
+        scale = fits;
+    }
+    const Rect size = window_for_scale(scale);
     const std::string title = "RIZUROV - " + program_.name();
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               plat::kScreenW * opt_.scale, plat::kScreenH * opt_.scale,
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                                SDL_WINDOW_RESIZABLE | (opt_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    catch_x_errors(window_);
     fullscreen_ = opt_.fullscreen;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // Presents wait for the display's refresh when it runs at 60 Hz or faster; the clock
+    // below keeps the pace either way.
+    SDL_DisplayMode mode{};
+    const bool vsync = SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.refresh_rate == 0 || mode.refresh_rate >= 59;
+    const Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | sync);
+    if (!renderer_ || (!opt_.fit && drawn_in_software(renderer_))) {
+        // Without a graphics processor the host draws the picture itself, whole multiples
+        // only, and sends the display just the rows that changed.
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!opt_.fit && SDL_GetWindowSurface(window_)) direct_ = true;
+        else renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (direct_) {
+        SDL_ShowCursor(SDL_DISABLE);
+        if (opt_.audio) open_audio();
+        freq_ = SDL_GetPerformanceFrequency();
+        start_ticks_ = SDL_GetPerformanceCounter();
+        return true;
+    }
     if (!renderer_) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  plat::kScreenW, plat::kScreenH);
     if (!texture_) {
         error = std::string("cannot create the picture: ") + SDL_GetError();
         return false;
     }
-    if (opt_.audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    SDL_ShowCursor(SDL_DISABLE);
+    if (opt_.audio) open_audio();
+    freq_ = SDL_GetPerformanceFrequency();
+    start_ticks_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void SdlHost::open_audio() {
+    const bool opened = with_quiet_stderr([&] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         SDL_AudioSpec want{}, have{};
         want.freq = plat::kAudioRate;
         want.format = AUDIO_S16SYS;
         want.channels = 2;
         want.samples = 1024;
         audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (audio_) {
-            SDL_PauseAudioDevice(audio_, 0);
-            m_.audio().set_sink(this);
-        }
+        return audio_ != 0;
+    });
+    if (!opened) {
+        std::fprintf(stderr, "%s: no sound device, playing without sound\n", program_.name().c_str());
+        return;
     }
-    freq_ = SDL_GetPerformanceFrequency();
-    start_ticks_ = SDL_GetPerformanceCounter();
-    return true;
+    SDL_PauseAudioDevice(audio_, 0);
+    m_.audio().set_sink(this);
 }
 
 void SdlHost::write(const int16_t* stereo, size_t frames) {
@@ -78,30 +184,116 @@ void SdlHost::write(const int16_t* stereo, size_t frames) {
     SDL_QueueAudio(audio_, stereo, Uint32(frames * 4));
 }
 
+bool SdlHost::drawn_in_software(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = get ? reinterpret_cast<const char*>(get(0x1F01 /* GL_RENDERER */)) : nullptr;
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software", "swrast"})
+        if (std::strstr(name, soft)) return true;
+    return false;
+}
+
+// The picture drawn straight into the window's own memory at a whole multiple; only the
+// band of rows that changed since the last frame goes to the display.
+void SdlHost::present_direct(uint32_t overscan) {
+    SDL_Surface* ws = SDL_GetWindowSurface(window_);
+    if (!ws) return;
+    const PictureLayout l = layout_picture(ws->w, ws->h, false);
+    constexpr int W = plat::kScreenW, H = plat::kScreenH;
+    const bool full = redraw_ || overscan != shown_overscan_ || shown_.empty() ||
+                      ws->format->BytesPerPixel != 4 || l.upscale;
+    int first = 0, last = H - 1;
+    if (!full) {
+        while (first < H && std::memcmp(&pixels_[size_t(first) * W], &shown_[size_t(first) * W], W * 4) == 0) ++first;
+        while (last > first && std::memcmp(&pixels_[size_t(last) * W], &shown_[size_t(last) * W], W * 4) == 0) --last;
+        if (first == H) return;
+    }
+    if (SDL_MUSTLOCK(ws) && SDL_LockSurface(ws) != 0) return;
+    const uint32_t border = SDL_MapRGB(ws->format, Uint8(overscan >> 16), Uint8(overscan >> 8), Uint8(overscan));
+    if (full) SDL_FillRect(ws, nullptr, border);
+    if (ws->format->BytesPerPixel == 4 && !l.upscale) {
+        const int n = l.picture.w / W;
+        const bool same_layout = ws->format->format == SDL_PIXELFORMAT_RGB888 ||
+                                 ws->format->format == SDL_PIXELFORMAT_ARGB8888;
+        for (int y = first; y <= last; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(ws->pixels) +
+                                                    size_t(l.picture.y + y * n) * size_t(ws->pitch)) + l.picture.x;
+            const uint32_t* src = &pixels_[size_t(y) * W];
+            for (int x = 0; x < W; ++x) {
+                const uint32_t p = src[x];
+                const uint32_t v = same_layout ? (p | 0xFF000000u)
+                                               : SDL_MapRGB(ws->format, Uint8(p >> 16), Uint8(p >> 8), Uint8(p));
+                for (int k = 0; k < n; ++k) row[x * n + k] = v;
+            }
+            for (int k = 1; k < n; ++k)
+                std::memcpy(reinterpret_cast<uint8_t*>(row) + size_t(k) * size_t(ws->pitch), row, size_t(W * n) * 4);
+        }
+    }
+    if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
+    if (l.upscale) {
+        // A window smaller than the picture: scaled down as well as it goes.
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), W, H, 32, W * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Rect dst{l.picture.x, l.picture.y, l.picture.w, l.picture.h};
+        if (src) SDL_BlitScaled(src, nullptr, ws, &dst);
+        SDL_FreeSurface(src);
+    }
+    shown_ = pixels_;
+    shown_overscan_ = overscan;
+    redraw_ = false;
+    if (full) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        const int n = l.picture.w / W;
+        const SDL_Rect band{l.picture.x, l.picture.y + first * n, l.picture.w, (last - first + 1) * n};
+        SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+    }
+}
+
 void SdlHost::present() {
+    if (g_window_gone) return;
     m_.vga().render(pixels_.data());
-    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), plat::kScreenW * 4);
     const uint32_t overscan = m_.vga().overscan_rgb();
-    SDL_SetRenderDrawColor(renderer_, Uint8(overscan >> 16), Uint8(overscan >> 8), Uint8(overscan), 255);
-    SDL_RenderClear(renderer_);
+    const bool changed = pixels_ != shown_;
+    // A picture that did not change is not drawn again (a pause, a still screen).
+    if (!changed && overscan == shown_overscan_ && !redraw_) return;
+    if (direct_) {
+        present_direct(overscan);
+        return;
+    }
+    if (changed) {
+        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), plat::kScreenW * 4);
+        shown_ = pixels_;
+    }
+    shown_overscan_ = overscan;
+    redraw_ = false;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    // The largest 4:3 rectangle that fits, inside a border of the overscan colour as a
-    // monitor shows it around the picture (a thirty-second of the width on each side).
-    SDL_Rect dst;
-    if (w * 3 > h * 4) {
-        dst.h = h;
-        dst.w = h * 4 / 3;
-    } else {
-        dst.w = w;
-        dst.h = w * 3 / 4;
+    const PictureLayout l = layout_picture(w, h, opt_.fit);
+    SDL_Texture* source = texture_;
+    if (l.upscale) {
+        if (upscale_ != l.upscale) {
+            if (upscaled_) SDL_DestroyTexture(upscaled_);
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+            upscaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          plat::kScreenW * l.upscale, plat::kScreenH * l.upscale);
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+            upscale_ = upscaled_ ? l.upscale : 0;
+        }
+        if (upscaled_ && SDL_SetRenderTarget(renderer_, upscaled_) == 0) {
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            source = upscaled_;
+        }
     }
-    const int border = dst.w / 32;
-    dst.w -= 2 * border;
-    dst.h = dst.w * 3 / 4;
-    dst.x = (w - dst.w) / 2;
-    dst.y = (h - dst.h) / 2;
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_SetRenderDrawColor(renderer_, Uint8(overscan >> 16), Uint8(overscan >> 8), Uint8(overscan), 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect dst{l.picture.x, l.picture.y, l.picture.w, l.picture.h};
+    SDL_RenderCopy(renderer_, source, nullptr, &dst);
     SDL_RenderPresent(renderer_);
 }
 
@@ -160,6 +352,20 @@ bool SdlHost::scan_code_for(SDL_Scancode sc, uint8_t& code, bool& ext) {
     return false;
 }
 
+void SdlHost::handle_window_event(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: away_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED: away_ = false; redraw_ = true; break;
+        case SDL_WINDOWEVENT_CLOSE:
+            // The window manager asks the window itself to close (SDL_QUIT follows for the last one).
+            break;
+        default: redraw_ = true; break;  // exposed, moved, resized: draw it again
+    }
+}
+
 void SdlHost::pump_events() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -168,7 +374,9 @@ void SdlHost::pump_events() {
                 // Closing the window acts like a quit; a second close stops the run at once.
                 if (++close_requests_ > 1) throw plat::HostAbort{1, "window closed"};
                 m_.request_quit();
+                away_ = false;
                 break;
+            case SDL_WINDOWEVENT: handle_window_event(e.window); break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const bool down = e.type == SDL_KEYDOWN;
@@ -176,6 +384,7 @@ void SdlHost::pump_events() {
                     if (!e.key.repeat) {
                         fullscreen_ = !fullscreen_;
                         SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                        redraw_ = true;
                     }
                     break;
                 }
@@ -191,9 +400,34 @@ void SdlHost::pump_events() {
             default: break;
         }
     }
+    if (g_window_gone && !m_.quit_requested()) {
+        // Destroyed by another client: leave through the exit path, unseen.
+        m_.request_quit();
+        away_ = false;
+    }
+}
+
+// While the window is unfocused or minimised the program is held where it is: no frames,
+// no sound, no time. A quit request (closing the window) lets it go on to leave.
+void SdlHost::wait_while_away() {
+    if (!away_ || m_.quit_requested()) return;
+    if (audio_) SDL_PauseAudioDevice(audio_, 1);
+    while (away_ && !m_.quit_requested() && !g_window_gone && !HostBase::interrupted()) {
+        SDL_WaitEventTimeout(nullptr, 100);
+        pump_events();
+    }
+    if (audio_) SDL_PauseAudioDevice(audio_, 0);
+    resume_clock_ = true;
+    redraw_ = true;
 }
 
 void SdlHost::pace(uint64_t frame) {
+    if (resume_clock_) {
+        // Back from away: the time spent there does not count.
+        resume_clock_ = false;
+        start_ticks_ = SDL_GetPerformanceCounter() - frame * freq_ / 60;
+        return;
+    }
     const uint64_t target = start_ticks_ + frame * freq_ / 60;
     uint64_t now = SDL_GetPerformanceCounter();
     if (now > target + freq_ / 4) {
@@ -201,9 +435,12 @@ void SdlHost::pace(uint64_t frame) {
         start_ticks_ = now - frame * freq_ / 60;
         return;
     }
+    // Sleep the rest of the frame (the kernel wakes within a few tens of microseconds; a
+    // busy wait would cost a tenth of a core).
     while (now < target) {
-        const uint64_t ms = (target - now) * 1000 / freq_;
-        if (ms > 1) SDL_Delay(Uint32(ms - 1));
+        const uint64_t ns = (target - now) * 1000000000 / freq_;
+        timespec t{time_t(ns / 1000000000), long(ns % 1000000000)};
+        nanosleep(&t, nullptr);
         now = SDL_GetPerformanceCounter();
     }
 }
@@ -212,6 +449,7 @@ void SdlHost::on_retrace(plat::Machine& m, uint64_t frame) {
     HostBase::on_retrace(m, frame);
     present();
     pump_events();
+    wait_while_away();
     pace(frame);
 }
 

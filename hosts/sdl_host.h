@@ -1,5 +1,6 @@
-// The window host: the 320x240 picture scaled into a resizable window at the monitor's 4:3
-// aspect, the keyboard as scan codes, sound out, and the clock paced to real time.
+// The window host: the 320x240 picture in a resizable window at whole multiples (or
+// stretched to 4:3 with --fit), the keyboard as scan codes, sound out, and the clock paced
+// to real time. While the window is unfocused or minimised the program sees no time pass.
 #pragma once
 
 #include <SDL.h>
@@ -24,15 +25,28 @@ public:
     static bool scan_code_for(SDL_Scancode sc, uint8_t& code, bool& extended);
 
 private:
+    void open_audio();
     void present();
+    void present_direct(uint32_t overscan);
+    static bool drawn_in_software(SDL_Renderer* r);
     void pump_events();
+    void handle_window_event(const SDL_WindowEvent& e);
+    void wait_while_away();
     void pace(uint64_t frame);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Texture* upscaled_ = nullptr;  // --fit: the picture at a whole multiple, filtered down
+    int upscale_ = 0;
     SDL_AudioDeviceID audio_ = 0;
     std::vector<uint32_t> pixels_;
+    std::vector<uint32_t> shown_;       // the picture last presented
+    uint32_t shown_overscan_ = 0;
+    bool redraw_ = true;                // the window needs drawing even when the picture is the same
+    bool away_ = false;                 // unfocused or minimised
+    bool resume_clock_ = false;
+    bool direct_ = false;               // drawn by the host into the window's memory
     uint64_t start_ticks_ = 0;
     uint64_t freq_ = 1;
     int close_requests_ = 0;
