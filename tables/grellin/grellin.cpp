@@ -1,6 +1,7 @@
 #include "tables/grellin/grellin.h"
 
 #include "engine/sound.h"
+#include "tables/grellin/rules.h"
 
 namespace tables::grellin {
 
@@ -17,19 +18,25 @@ const engine::TableDef& definition() {
         d.message_colour = {0x3E, 0x3E, 0x00};
         d.message_delays_countdown = true;
         d.status_clear_colour = 0x00;
+        d.timed_mode_texts = TimedModeTexts.data();
+        d.timed_mode_text_count = uint8_t(TimedModeTexts.size());
         d.mode_end_lamps[5] = 23;
         d.mode_end_lamps[6] = 24;
         d.mode_end_lamps[7] = 26;
         d.mode_end_lamps[8] = 25;
         d.mode_end_lamps[9] = 27;
         d.tuning = {17, 17, 5, 4, 5, 2, 4, 3, 3, 4};
-        d.player_state_size = 116;
+        d.player_state_size = kPlayerStateSize;
+        d.lamp_count = kLampCount;
+        d.make_rules = [] { return std::unique_ptr<engine::TableRules>(std::make_unique<GrellinRules>()); };
         d.option_bits = 3;
         d.blank_decor_colours = false;
         d.dim_palette = true;
         d.fade_in_passes = 15;
         d.wait_frame_animates_late = true;
         // Main loop, sprites and lamps.
+        d.attract_texts = AttractTexts.data();
+        d.attract_text_count = uint16_t(AttractTexts.size());
         d.launch_message = "INTO THE OCEAN";
         d.launch_restores_palette = true;
         d.lamp_flash_slots = 3;
@@ -40,9 +47,11 @@ const engine::TableDef& definition() {
         d.trigger_filter = {0xAA, {0xDC, 0xD8}, {0xD9, 0xE0}};
         d.cooldown_exempt_colour = 0xDB;
         d.uses_dispatch_lock = true;
+        d.trigger_jump_table = &TriggerJumpTable;
         // End of ball.
         d.dim_at_end_of_ball = true;
         d.lamp_refresh_bytes = 51;
+        d.bonus_multiplier_at = off::bonus_multiplier;
         d.bonus_item_count = 5;
         d.bonus_items[0] = {"SHIP WRECKS,    400K X 1", 400000, 0x3E94};
         d.bonus_items[1] = {"EEL NESTS,      100K X 1", 100000, 0x5294};
