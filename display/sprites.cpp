@@ -100,6 +100,7 @@ TableSprites sprites_of(const TableData& d) {
     for (const SpriteData& s : d.lamp_sprites) t.lamps.push_back(planar(s));
     t.plunger = planar(d.plunger);
     for (const SpriteData& s : d.digit_sprites) t.digits.push_back(planar(s));
+    for (const SpriteData& s : d.extra_sprites) t.extra.push_back(planar(s));
     if (d.ball.data) {
         t.ball = {d.ball.width, d.ball.height, {}};
         t.ball.points.assign(d.ball.data, d.ball.data + size_t(d.ball.width) * d.ball.height);

@@ -67,6 +67,9 @@ struct TableSprites {
     // First series: ScoreDigitSprites, the digits 0-9 and a blank (x and y are written by
     // each draw); fewer than 11: the status line uses stand-in digits.
     std::vector<PlanarSprite> digits;
+    // The table's own sprite table, drawn by its rules (TEMLOW: the speedometer's digits 0-9
+    // and a blank; x and y are written by each draw).
+    std::vector<PlanarSprite> extra;
 };
 
 struct TableData;

@@ -113,6 +113,8 @@ struct TableData {
     MaskedSpriteData ball;      // ball_sprite, 15 × 14 (the first of `balls`)
     std::span<const MaskedSpriteData> balls;    // every ball picture (QUORVEL has five)
     std::span<const SpriteData> digit_sprites;  // ScoreDigitSprites: 0-9 and a blank
+    // The table's own sprite table (TEMLOW: the speedometer's digits 0-9 and a blank).
+    std::span<const SpriteData> extra_sprites;
     PointPictureData pause_picture;             // first series; width 0 when none
     const FontSet* fonts = nullptr;
 

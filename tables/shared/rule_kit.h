@@ -35,6 +35,7 @@ public:
     FieldRef& operator=(const FieldRef& o) { return *this = T(o); }
     FieldRef& operator+=(T v) { return *this = T(T(*this) + v); }
     FieldRef& operator-=(T v) { return *this = T(T(*this) - v); }
+    FieldRef& operator|=(T v) { return *this = T(T(*this) | v); }
     uint8_t* at() const { return p_; }
 
 private:

@@ -1,6 +1,7 @@
 #include "tables/temlow/temlow.h"
 
 #include "engine/sound.h"
+#include "tables/temlow/rules.h"
 
 namespace tables::temlow {
 
@@ -23,13 +24,18 @@ const engine::TableDef& definition() {
         d.flippers.last_frame = 15;
         d.flippers.left_twin = 12;
         d.flippers.right_twin = 4;
-        d.player_state_size = 116;
-        d.lamp_count = 60;
+        d.player_state_size = kPlayerStateSize;
+        d.lamp_count = kLampCount;
         d.strip_colour = 0x2F;
         d.start_prompt_offset = 38400;  // row 120
         d.quit_prompt_offset = 32000;   // row 100
         // Main loop, sprites and lamps.
         d.launch_message = nullptr;  // its launch rules show their own
+        d.attract_texts = AttractTexts.data();
+        d.attract_text_count = uint16_t(AttractTexts.size());
+        d.timed_mode_texts = TimedModeTexts.data();
+        d.timed_mode_text_count = uint8_t(TimedModeTexts.size());
+        d.make_rules = [] { return std::unique_ptr<engine::TableRules>(std::make_unique<TemlowRules>()); };
         d.launch_restores_palette = true;
         d.plunger_pull_step = 10;
         d.plunger_pull_below = 400;
@@ -39,8 +45,10 @@ const engine::TableDef& definition() {
         d.trigger_filter = {0xAA, {0xCF, 0xCA, 0xCC}, {0xC9, 0xCC, 0xCD}};
         d.cooldown_exempt_colour = 0xC8;
         d.uses_dispatch_lock = true;
+        d.trigger_jump_table = &TriggerJumpTable;
         // End of ball.
         d.dim_at_end_of_ball = true;
+        d.bonus_multiplier_at = off::MphMultiplier;
         d.bonus_screen.title_offset = 9604;
         d.bonus_screen.no_bonus_offset = 28800;
         d.bonus_screen.total_offset = 38492;

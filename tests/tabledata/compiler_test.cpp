@@ -215,6 +215,7 @@ TEST(TableCompiler, FirstSeriesDigitsAndPausePicture) {
     }
     src += "digits 0,2 d0 d1 d2 d3 d4 d5 d6 d7 d8 d9 d10\n";
     src += "bitmap p 4,2 a=05h b=06h\nabab\nbaba\npause 64,3 p\n";
+    src += "sprites 116,83 d1 d0 d10\n";
     src += "ball 20h-27h\nball 30h-37h\n";
     const tablec::Source s = tablec::parse_source_text(src, "t.tbl");
     const tablec::Compiled c = tablec::compile(s, fonts());
@@ -224,6 +225,14 @@ TEST(TableCompiler, FirstSeriesDigitsAndPausePicture) {
     EXPECT_EQ(c.digits[3].h, 17);
     EXPECT_EQ(c.digits[3].at(5, 3), 0x20);
     EXPECT_EQ(c.digits[3].at(5, 4), 0x00);
+    // The extra sprite table: the bitmaps in its order, at its place.
+    ASSERT_EQ(c.extra.size(), 3u);
+    EXPECT_EQ(c.extra[0].x, 116);
+    EXPECT_EQ(c.extra[0].y, 83);
+    EXPECT_EQ(c.extra[0].at(5, 1), 0x20);
+    EXPECT_EQ(c.extra[1].at(5, 0), 0x20);
+    EXPECT_EQ(c.extra[2].at(5, 1), 0x00);
+    EXPECT_NE(first_problem("bitmap q 4,1 .=00h\n....\nsprites 2,0 q\n").find("multiple of 4"), std::string::npos);
     ASSERT_TRUE(c.pause.has_value());
     EXPECT_EQ(c.pause_x, 64);
     EXPECT_EQ(c.pause->px, (std::vector<uint8_t>{5, 6, 5, 6, 6, 5, 6, 5}));

@@ -102,6 +102,13 @@ void emit_table(const Compiled& c, const std::string& cpp_path, const std::strin
         digits_init << "    SpriteData" << sprite_init(c.digits[i], nm) << ",\n";
     }
     if (!c.digits.empty()) o << "const SpriteData kDigits[] = {\n" << digits_init.str() << "};\n";
+    std::ostringstream extra_init;
+    for (size_t i = 0; i < c.extra.size(); ++i) {
+        const std::string nm = "kExtra" + std::to_string(i);
+        array(o, "uint8_t", nm, c.extra[i].data);
+        extra_init << "    SpriteData" << sprite_init(c.extra[i], nm) << ",\n";
+    }
+    if (!c.extra.empty()) o << "const SpriteData kExtraSprites[] = {\n" << extra_init.str() << "};\n";
     if (c.pause) array(o, "uint8_t", "kPause", c.pause->px);
 
     o << "\n}  // namespace\n\nconst TableData& " << fn << "() {\n    static const TableData d = [] {\n"
@@ -118,6 +125,7 @@ void emit_table(const Compiled& c, const std::string& cpp_path, const std::strin
     if (c.plunger) o << "        t.plunger = SpriteData" << sprite_init(*c.plunger, "kPlunger") << ";\n";
     if (!c.balls.empty()) o << "        t.ball = kBalls[0];\n        t.balls = kBalls;\n";
     if (!c.digits.empty()) o << "        t.digit_sprites = kDigits;\n";
+    if (!c.extra.empty()) o << "        t.extra_sprites = kExtraSprites;\n";
     if (c.pause)
         o << "        t.pause_picture = PointPictureData{" << c.pause_x << ", " << c.pause_y << ", " << c.pause->w
           << ", " << c.pause->h << ", kPause};\n";

@@ -164,6 +164,8 @@ struct Source {
     std::map<std::string, Bitmap> bitmaps;
     std::vector<std::string> digits;    // bitmap names of 0-9 and blank
     int digits_x = 0, digits_y = 0;
+    std::vector<std::string> extra;     // bitmap names of the table's extra sprite table
+    int extra_x = 0, extra_y = 0;
     std::string pause;                  // bitmap name
     int pause_x = 0, pause_y = 0;
     std::vector<Check> checks;
@@ -205,6 +207,7 @@ struct Compiled {
     std::optional<Sprite> plunger;
     std::vector<std::vector<uint8_t>> balls;  // each 15 × 14
     std::vector<Sprite> digits;
+    std::vector<Sprite> extra;  // the table's own sprite table (TEMLOW's speedometer digits)
     std::optional<Bitmap> pause;
     int pause_x = 0, pause_y = 0;
 };

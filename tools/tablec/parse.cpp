@@ -668,6 +668,14 @@ private:
             if (s_.digits_x < 0 || s_.digits_x >= kW || s_.digits_y < 0 || s_.digits_y >= kH)
                 fail(l, "the digits lie off the picture");
             s_.digits.assign(l.tok.begin() + 2, l.tok.begin() + 13);
+        } else if (k == "sprites") {
+            need(l, 3);
+            const Pt at = point(l, l.tok[1]);
+            s_.extra_x = int(at.x);
+            s_.extra_y = int(at.y);
+            if (s_.extra_x < 0 || s_.extra_x >= kW || s_.extra_y < 0 || s_.extra_y >= kH)
+                fail(l, "the sprites lie off the picture");
+            s_.extra.assign(l.tok.begin() + 2, l.tok.end());
         } else if (k == "pause") {
             need(l, 3);
             const Pt at = point(l, l.tok[1]);

@@ -582,16 +582,23 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
         c.balls.push_back(ball);
     }
 
-    // First series: digit sprites and the pause picture, from bitmaps.
-    if (!s.digits.empty()) {
-        for (size_t i = 0; i < s.digits.size(); ++i) {
-            auto it = s.bitmaps.find(s.digits[i]);
-            if (it == s.bitmaps.end()) throw SourceError("digits: no bitmap named " + s.digits[i]);
+    // First series: digit sprites and the pause picture, from bitmaps; the table's extra
+    // sprite table likewise.
+    auto sprite_table = [&](const std::vector<std::string>& names, int x, int y, const char* what) {
+        std::vector<Sprite> out;
+        for (const std::string& name : names) {
+            auto it = s.bitmaps.find(name);
+            if (it == s.bitmaps.end()) throw SourceError(std::string(what) + ": no bitmap named " + name);
             const Bitmap& b = it->second;
-            if (b.w % 4) throw SourceError(b.where + ": a digit sprite's width is a multiple of 4 points");
-            c.digits.push_back(sprite_from(b.px, b.w, s.digits_x, s.digits_y, b.w, b.h));
+            if (b.w % 4) throw SourceError(b.where + ": a " + what + " sprite's width is a multiple of 4 points");
+            if (x % 4) throw SourceError(std::string(what) + ": sprites start on a multiple of 4 points");
+            if (x + b.w > kW || y + b.h > kH) throw SourceError(b.where + ": the sprite reaches off the picture");
+            out.push_back(sprite_from(b.px, b.w, x, y, b.w, b.h));
         }
-    }
+        return out;
+    };
+    c.digits = sprite_table(s.digits, s.digits_x, s.digits_y, "digit");
+    c.extra = sprite_table(s.extra, s.extra_x, s.extra_y, "extra");
     if (!s.pause.empty()) {
         auto it = s.bitmaps.find(s.pause);
         if (it == s.bitmaps.end()) throw SourceError("pause: no bitmap named " + s.pause);
