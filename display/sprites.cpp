@@ -105,6 +105,8 @@ TableSprites sprites_of(const TableData& d) {
         t.ball = {d.ball.width, d.ball.height, {}};
         t.ball.points.assign(d.ball.data, d.ball.data + size_t(d.ball.width) * d.ball.height);
     }
+    for (const PaletteLampData& r : d.palette_lamps)
+        t.palette_lamps.push_back({r.red_shift, r.green_shift, r.blue_shift, r.blink});
     const PointPictureData& pp = d.pause_picture;
     if (pp.data && pp.width) {
         t.pause_picture = {pp.x, pp.y, {pp.width, pp.height, {}}};

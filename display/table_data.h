@@ -95,6 +95,12 @@ struct FontSet {
 // The shared fonts (display/fonts/), linked as the library rz_fonts.
 const FontSet& shared_fonts();
 
+// A PaletteLampRecord: how a palette lamp turns its state into a colour.
+struct PaletteLampData {
+    uint8_t red_shift = 0, green_shift = 0, blue_shift = 0;
+    uint8_t blink = 0;
+};
+
 struct TableData {
     const char* name = "";  // lower case, as the program ("plombar")
     uint8_t series = 2;     // 1 first series, 2 second series
@@ -116,6 +122,10 @@ struct TableData {
     // The table's own sprite table (TEMLOW: the speedometer's digits 0-9 and a blank).
     std::span<const SpriteData> extra_sprites;
     PointPictureData pause_picture;             // first series; width 0 when none
+    // Palette lamps (lamps from 51 on): the colour of lamp 51 and a record per lamp, lamp 51
+    // first; empty when the table has none.
+    uint8_t palette_lamp_colour = 0;
+    std::span<const PaletteLampData> palette_lamps;
     const FontSet* fonts = nullptr;
 
     // The colour byte of map point (x, y).

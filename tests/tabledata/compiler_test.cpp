@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "tables/shared/palette_flippers.h"
 #include "tools/tablec/model.h"
 
 namespace {
@@ -205,6 +206,104 @@ TEST(TableCompiler, FlipperLinesAndFramesComeFromOneDescription) {
     const int rest = f.base_y * tablec::kW + f.base_x + f.shapes[size_t(f.shape_of[9])][0];
     EXPECT_GE(c.picture[size_t(rest)], 0x40);
     EXPECT_LE(c.picture[size_t(rest)], 0x43);
+}
+
+// A first-series table with palette-drawn flippers: D3h-E6h in the background colour (6Ah),
+// the flipper colour 18h.
+const char* kPaletteFlipperBase = R"(table heskett
+ramp 00h-FEh 0 0 0 255 255 255
+ramp D3h-E6h 10 20 30 10 20 30
+colour 6Ah 10 20 30
+rect decor 10h 0,0 320,400
+lamps 0
+paletteflippers flipper 18h background 6Ah
+)";
+const char* kPaletteFlippers =
+    "flipper l pivot 100,370 base 93,370 length 39 radius 6,3 angles -26,26 box 92,349 52,43 body 40h-42h "
+    "palette left\n"
+    "flipper r pivot 215,370 base 222,370 length 39 radius 6,3 angles 206,154 box 172,349 52,43 body 40h-42h "
+    "palette right\n";
+
+TEST(TableCompiler, PaletteFlippersPaintEveryPositionInItsOwnColours) {
+    const tablec::Source s = tablec::parse_source_text(std::string(kPaletteFlipperBase) + kPaletteFlippers, "t.tbl");
+    const tablec::Compiled c = tablec::compile(s, fonts());
+    const std::vector<std::string> problems = tablec::validate(s, c);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    ASSERT_EQ(c.flippers.size(), 2u);
+    // For each side and frame, the points whose picture colour that frame shows are exactly
+    // the points where the frame sprite draws the flipper.
+    for (int side = 0; side < 2; ++side) {
+        const int first = side == 0 ? 0xD3 : 0xDD;
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE("side " + std::to_string(side) + " frame " + std::to_string(k));
+            const tablec::Sprite& fr = c.flippers[size_t(side)].frames[size_t(k)];
+            const tables::shared::FrameColours& shown = tables::shared::kFrameColours[size_t(k)];
+            int body_points = 0;
+            for (int y = 0; y < fr.h; ++y)
+                for (int x = 0; x < 4 * fr.b; ++x) {
+                    const int col = c.picture[size_t(fr.y + y) * tablec::kW + size_t(fr.x + x)];
+                    bool in_frame = false;
+                    for (uint8_t i = 0; i < shown.count; ++i) in_frame = in_frame || col == first + shown.offset[i];
+                    const bool body = fr.at(x, y) >= 0x40 && fr.at(x, y) <= 0x42;
+                    body_points += body;
+                    ASSERT_EQ(in_frame, body) << "at " << fr.x + x << "," << fr.y + y << " colour " << col;
+                }
+            EXPECT_GT(body_points, 100);
+        }
+    }
+    // The review picture shows the flippers at rest in the flipper colour.
+    const std::vector<uint8_t> rgb = tablec::picture_rgb(c, false);
+    size_t flipper_coloured = 0;
+    for (size_t i = 0; i < c.picture.size(); ++i)
+        flipper_coloured += rgb[3 * i] == c.palette[3 * 0x18] && c.picture[i] >= 0xD3 && c.picture[i] <= 0xE6;
+    EXPECT_GT(flipper_coloured, 200u);
+
+    struct Case {
+        std::string extra;
+        const char* base;
+        const char* expected;
+    } cases[] = {
+        {"colour DAh 0 0 0\n", kPaletteFlipperBase, "palette entry DAh differs from the background entry 6Ah"},
+        {"flipper l pivot 100,370 base 93,370 length 39 radius 6,3 angles -26,26 box 92,349 52,43 body 40h "
+         "palette middle\n",
+         kPaletteFlipperBase, "left or the right"},
+        {kPaletteFlippers, "table grellin\nramp 00h-FEh 0 0 0 255 255 255\nlamps 0\n", "blanked from the map"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.extra);
+        EXPECT_NE(first_problem(k.extra, k.base).find(k.expected), std::string::npos) << first_problem(k.extra, k.base);
+    }
+}
+
+TEST(TableCompiler, PaletteLampRecords) {
+    const std::string lamps = "palettelamps A0h\npalettelamp 51-52,54 1 1 0 blink\npalettelamp 53 2 1 3\n";
+    const tablec::Source s = tablec::parse_source_text(std::string(kPaletteFlipperBase) + lamps, "t.tbl");
+    const tablec::Compiled c = tablec::compile(s, fonts());
+    EXPECT_EQ(c.palette_lamp_colour, 0xA0);
+    using R = std::array<uint8_t, 4>;
+    EXPECT_EQ(c.palette_lamps, (std::vector<R>{{1, 1, 0, 1}, {1, 1, 0, 1}, {2, 1, 3, 0}, {1, 1, 0, 1}}));
+    // Lit in the review picture: the brightest colour of the pulse (49 >> shift).
+    tablec::Compiled shown = c;
+    shown.picture.assign(shown.picture.size(), 0xA2);
+    EXPECT_EQ(tablec::picture_rgb(shown, true)[0], (49 >> 2) * 255 / 63);
+
+    struct Case {
+        const char* extra;
+        const char* expected;
+    } cases[] = {
+        {"palettelamp 51 1 1 1\npalettelamp 53 1 1 1\npalettelamps A0h\n", "palette lamp 52 has no record"},
+        {"palettelamp 51 1 1 1\n", "need 'palettelamps COLOUR'"},
+        {"palettelamps A0h\npalettelamp 50 1 1 1\n", "lamps 51 and up"},
+        {"palettelamps A0h\npalettelamp 51 1 1 1\npalettelamp 51 1 1 1\n", "given twice"},
+        {"palettelamps A0h\npalettelamp 51 1 1 256\n", "bytes"},
+        {"palettelamps FEh\npalettelamp 51-52 1 1 1\n", "run past FEh"},
+        {"palettelamps D0h\npalettelamp 51 1 1 1\n", "not a decor colour"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.extra);
+        EXPECT_NE(first_problem(k.extra, kPaletteFlipperBase).find(k.expected), std::string::npos)
+            << first_problem(k.extra, kPaletteFlipperBase);
+    }
 }
 
 TEST(TableCompiler, FirstSeriesDigitsAndPausePicture) {

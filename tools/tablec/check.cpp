@@ -2,6 +2,7 @@
 // flippers and the sprites.
 #include <sstream>
 
+#include "tables/shared/palette_flippers.h"
 #include "tools/tablec/model.h"
 
 namespace tablec {
@@ -150,9 +151,24 @@ std::vector<uint8_t> picture_rgb(const Compiled& c, bool lit) {
                     if (X < kW && Y < kH) pic[size_t(Y) * kW + size_t(X)] = sp.at(x, y);
                 }
         }
+    std::vector<uint8_t> palette = c.palette;
+    // Palette lamps lit show the brightest colour of their pulse.
+    if (lit)
+        for (size_t k = 0; k < c.palette_lamps.size(); ++k)
+            for (size_t i = 0; i < 3; ++i)
+                palette[(size_t(c.palette_lamp_colour) + k) * 3 + i] =
+                    uint8_t(((49 >> (c.palette_lamps[k][i] & 7)) & 63) * 255 / 63);
+    // Palette-drawn flippers show their rest positions in the flipper colour.
+    if (c.palette_flipper_entry >= 0) {
+        const tables::shared::FrameColours& rest = tables::shared::kFrameColours[3];
+        for (int first : {tables::shared::kLeftFlipperColour, tables::shared::kRightFlipperColour})
+            for (uint8_t i = 0; i < rest.count; ++i)
+                for (size_t k = 0; k < 3; ++k)
+                    palette[size_t(first + rest.offset[i]) * 3 + k] = c.palette[size_t(c.palette_flipper_entry) * 3 + k];
+    }
     std::vector<uint8_t> rgb(size_t(kW) * kH * 3);
     for (size_t i = 0; i < pic.size(); ++i)
-        for (size_t k = 0; k < 3; ++k) rgb[i * 3 + k] = c.palette[size_t(pic[i]) * 3 + k];
+        for (size_t k = 0; k < 3; ++k) rgb[i * 3 + k] = palette[size_t(pic[i]) * 3 + k];
     return rgb;
 }
 

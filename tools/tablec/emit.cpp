@@ -110,6 +110,12 @@ void emit_table(const Compiled& c, const std::string& cpp_path, const std::strin
     }
     if (!c.extra.empty()) o << "const SpriteData kExtraSprites[] = {\n" << extra_init.str() << "};\n";
     if (c.pause) array(o, "uint8_t", "kPause", c.pause->px);
+    if (!c.palette_lamps.empty()) {
+        o << "const PaletteLampData kPaletteLamps[] = {\n";
+        for (const auto& r : c.palette_lamps)
+            o << "    {" << int(r[0]) << ", " << int(r[1]) << ", " << int(r[2]) << ", " << int(r[3]) << "},\n";
+        o << "};\n";
+    }
 
     o << "\n}  // namespace\n\nconst TableData& " << fn << "() {\n    static const TableData d = [] {\n"
       << "        TableData t;\n"
@@ -129,6 +135,8 @@ void emit_table(const Compiled& c, const std::string& cpp_path, const std::strin
     if (c.pause)
         o << "        t.pause_picture = PointPictureData{" << c.pause_x << ", " << c.pause_y << ", " << c.pause->w
           << ", " << c.pause->h << ", kPause};\n";
+    if (!c.palette_lamps.empty())
+        o << "        t.palette_lamp_colour = " << c.palette_lamp_colour << ";\n        t.palette_lamps = kPaletteLamps;\n";
     o << "        t.fonts = &shared_fonts();\n        return t;\n    }();\n    return d;\n}\n\n}  // namespace display\n";
 
     write_if_changed(header_path, h.str());

@@ -112,6 +112,9 @@ struct Flipper {
     ColourRange body, rim;
     std::array<int, 11> shape_angle{};  // angle whose outline is line shape i
     std::array<int, 4> frame_angle{};   // angle drawn by each of the four frames
+    // Palette-drawn: -1 none; 0 the left flipper's colours (D3h-DCh), 1 the right's (DDh-E6h).
+    // Its four frame positions are painted into the picture in those colours.
+    int palette_side = -1;
     std::string where;
 
     double angle_of(int a) const { return angle_up + (angle_rest - angle_up) * a / 9.0; }
@@ -170,6 +173,15 @@ struct Source {
     int pause_x = 0, pause_y = 0;
     std::vector<Check> checks;
     std::vector<std::string> files;     // every file read
+    // Palette lamps (lamps from 51 on): the colour of lamp 51, and a PaletteLampRecord (red,
+    // green and blue shift, blink flag) per lamp from 51 on; `given` marks the lamps named.
+    int palette_lamp_colour = -1;
+    std::vector<std::array<uint8_t, 4>> palette_lamps;
+    std::vector<bool> palette_lamp_given;
+    // Palette-drawn flippers: the palette entries whose colours are the flipper colour and
+    // the background colour (-1: not given).
+    int palette_flipper_entry = -1, palette_background_entry = -1;
+    std::string palette_flippers_where;
 };
 
 struct Font {
@@ -210,6 +222,9 @@ struct Compiled {
     std::vector<Sprite> extra;  // the table's own sprite table (TEMLOW's speedometer digits)
     std::optional<Bitmap> pause;
     int pause_x = 0, pause_y = 0;
+    int palette_lamp_colour = 0;  // colour of lamp 51 (0: no palette lamps)
+    std::vector<std::array<uint8_t, 4>> palette_lamps;  // PaletteLampRecords, lamp 51 first
+    int palette_flipper_entry = -1;  // for the review picture: the flippers at rest in this colour
 };
 
 // ---- the steps ----

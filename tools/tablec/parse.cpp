@@ -484,6 +484,10 @@ private:
                 got_body = true;
             } else if (key == "rim") {
                 f.rim = colours(l, val);
+            } else if (key == "palette") {
+                if (val == "left") f.palette_side = 0;
+                else if (val == "right") f.palette_side = 1;
+                else fail(l, "a palette flipper takes the left or the right colours");
             } else if (key == "shapes" || key == "frames") {
                 std::vector<int> v = number_list(l, val);
                 if (key == "shapes") {
@@ -638,6 +642,40 @@ private:
             s_.attract.resize(end);
         } else if (k == "flipper") {
             flipper(l);
+        } else if (k == "palettelamps") {
+            need(l, 2);
+            s_.palette_lamp_colour = colour(l, l.tok[1]);
+        } else if (k == "palettelamp") {
+            need(l, 5);
+            std::array<uint8_t, 4> record{};
+            for (size_t i = 0; i < 3; ++i) {
+                const long v = integer(l, l.tok[2 + i]);
+                if (v < 0 || v > 255) fail(l, "a palette lamp's shifts are bytes");
+                record[i] = uint8_t(v);
+            }
+            if (l.tok.size() > 5) {
+                if (l.tok[5] != "blink" || l.tok.size() > 6) fail(l, "palettelamp LAMPS R G B [blink]");
+                record[3] = 1;
+            }
+            for (int n : number_list(l, l.tok[1])) {
+                if (n < 51 || n > 250) fail(l, "palette lamps are lamps 51 and up");
+                const size_t at = size_t(n - 51);
+                if (s_.palette_lamps.size() <= at) {
+                    s_.palette_lamps.resize(at + 1);
+                    s_.palette_lamp_given.resize(at + 1, false);
+                }
+                if (s_.palette_lamp_given[at]) fail(l, "palette lamp " + std::to_string(n) + " given twice");
+                s_.palette_lamps[at] = record;
+                s_.palette_lamp_given[at] = true;
+            }
+        } else if (k == "paletteflippers") {
+            need(l, 5);
+            for (size_t i = 1; i + 1 < l.tok.size(); i += 2) {
+                if (l.tok[i] == "flipper") s_.palette_flipper_entry = colour(l, l.tok[i + 1]);
+                else if (l.tok[i] == "background") s_.palette_background_entry = colour(l, l.tok[i + 1]);
+                else fail(l, "paletteflippers flipper C background C");
+            }
+            s_.palette_flippers_where = l.where;
         } else if (k == "plunger") {
             need(l, 7);
             Plunger& p = s_.plunger;

@@ -2,10 +2,12 @@
 // against their roles, then the lamps, the flipper lines and frames, the plunger, the ball
 // and the other sprites.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <sstream>
 
+#include "tables/shared/palette_flippers.h"
 #include "tools/tablec/model.h"
 
 namespace tablec {
@@ -440,7 +442,7 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
         }
     }
 
-    const std::vector<uint8_t> background = c.picture;
+    std::vector<uint8_t> background = c.picture;
 
     // An insert is decoration: it never takes the place of a wall or a trigger (it may lie
     // on a ramp, whose overlay colours only draw over the ball).
@@ -457,6 +459,43 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
                                       hex(under_lamps[i]) + " at (" + std::to_string(i % kW) + ", " +
                                       std::to_string(i / kW) + ")");
         }
+    }
+
+    // Palette-drawn flippers: each point that the flipper covers in some of its four frame
+    // positions takes the colour shown at exactly those positions, so the picture holds every
+    // position and the palette shows one.
+    for (const Flipper& f : s.flippers) {
+        if (f.palette_side < 0) continue;
+        if (!prof.blank_decor)
+            throw SourceError(f.where + ": palette flippers need the colours D3h-E6h blanked from the map");
+        std::vector<uint8_t> covered(size_t(kW) * kH, 0);
+        for (int k = 0; k < 4; ++k)
+            flipper_points(f, f.angle_of(f.frame_angle[size_t(k)]), [&](int x, int y, double, bool, bool) {
+                if (x >= 0 && x < kW && y >= 0 && y < kH) covered[size_t(y) * kW + size_t(x)] |= uint8_t(1u << k);
+            });
+        for (size_t i = 0; i < covered.size(); ++i) {
+            uint8_t set = covered[i];
+            if (!set) continue;
+            // A point covered at two positions but not between them (a sliver of a fast
+            // sweep) shows at the positions between too.
+            const int lo = std::countr_zero(unsigned(set)), hi = 31 - std::countl_zero(unsigned(set));
+            set = uint8_t(((1u << (hi + 1)) - 1) & ~((1u << lo) - 1));
+            const int colour = tables::shared::palette_flipper_colour(f.palette_side, set);
+            // D3h-E6h (DFh, the flipper line colour, among them) are blanked from the map.
+            if (!s.palette_set.test(size_t(colour)))
+                throw SourceError(f.where + ": colour " + hex(colour) + " has no palette entry");
+            c.picture[i] = background[i] = uint8_t(colour);
+        }
+    }
+    if (s.palette_flipper_entry >= 0) {
+        // The table palette shows every flipper colour in the background colour.
+        const auto& bg = s.palette[size_t(s.palette_background_entry < 0 ? 0 : s.palette_background_entry)];
+        if (s.palette_background_entry < 0) throw SourceError(s.palette_flippers_where + ": the background entry is missing");
+        for (int col = tables::shared::kLeftFlipperColour; col < tables::shared::kRightFlipperColour + 10; ++col)
+            if (s.palette[size_t(col)] != bg)
+                throw SourceError(s.palette_flippers_where + ": palette entry " + hex(col) +
+                                  " differs from the background entry " + hex(s.palette_background_entry));
+        c.palette_flipper_entry = s.palette_flipper_entry;
     }
 
     // Flippers: line shapes and frames from one description.
@@ -498,7 +537,11 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
             draw_flipper(img, f, f.angle_of(f.frame_angle[size_t(k)]), f.box_x, f.box_y, f.box_w, f.box_h);
             cf.frames[size_t(k)] = sprite_from(img, f.box_w, f.box_x, f.box_y, f.box_w, f.box_h);
         }
-        // The picture shows the flipper at rest.
+        // The picture shows the flipper at rest (a palette flipper: its painted positions).
+        if (f.palette_side >= 0) {
+            c.flippers.push_back(std::move(cf));
+            continue;
+        }
         std::vector<uint8_t> rest = region(background, f.box_x, f.box_y, f.box_w, f.box_h);
         draw_flipper(rest, f, f.angle_of(9), f.box_x, f.box_y, f.box_w, f.box_h);
         for (int y = 0; y < f.box_h; ++y)
@@ -562,6 +605,20 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
             const int w = x1 - x0 + 1, h = y1 - y0 + 1;
             c.lamp_sprites.push_back(sprite_from(region(pic, x0, y0, w, h), w, x0, y0, w, h));
         }
+    }
+    // Palette lamps: a record for every lamp from 51 to the last one named, each on its own
+    // palette colour.
+    if (!s.palette_lamps.empty()) {
+        const std::string where = s.files.empty() ? std::string("palettelamp") : s.files[0];
+        if (s.palette_lamp_colour < 0) throw SourceError(where + ": palette lamps need 'palettelamps COLOUR'");
+        for (size_t k = 0; k < s.palette_lamps.size(); ++k)
+            if (!s.palette_lamp_given[k])
+                throw SourceError(where + ": palette lamp " + std::to_string(51 + k) + " has no record");
+        const int last = s.palette_lamp_colour + int(s.palette_lamps.size()) - 1;
+        if (last > 0xFE) throw SourceError(where + ": the palette lamps' colours run past FEh");
+        check_colours(s, {s.palette_lamp_colour, last}, Role::Decor, where, "palette lamp");
+        c.palette_lamp_colour = s.palette_lamp_colour;
+        c.palette_lamps = s.palette_lamps;
     }
     if (!s.attract.empty()) {
         c.attract_lamps.push_back(1);  // the order counter starts at 1
