@@ -1,6 +1,7 @@
 #include "tables/grellin/grellin.h"
 
 #include "engine/sound.h"
+#include "table_data/grellin_data.h"
 #include "tables/grellin/rules.h"
 
 namespace tables::grellin {
@@ -28,6 +29,9 @@ const engine::TableDef& definition() {
         d.tuning = {17, 17, 5, 4, 5, 2, 4, 3, 3, 4};
         d.player_state_size = kPlayerStateSize;
         d.lamp_count = kLampCount;
+        d.art = [] { return display::art_of(display::grellin_table_data()); };
+        d.flipper_data = [] { return engine::flipper_data_of(display::grellin_table_data()); };
+        d.sprites = [] { return display::sprites_of(display::grellin_table_data()); };
         d.make_rules = [] { return std::unique_ptr<engine::TableRules>(std::make_unique<GrellinRules>()); };
         d.option_bits = 3;
         d.blank_decor_colours = false;

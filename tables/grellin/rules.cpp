@@ -311,6 +311,7 @@ void grellin_bumper_contact(Game& g, int slot, uint8_t colour) {
         PlayerFields f = fields(g);
         g.sound_request = 0;
         const int n = std::clamp(int(colour) - 0xE3, 1, 3);
+        ++rules_of(g).hook_hits[size_t(n - 1)];
         engine::flash_lamp(g, size_t(n - 1), n, kUnlit, 6);
         f.bumper_value += 500;
         const uint32_t value = f.bumper_value * (g.timed_mode == 4 ? 4u : 1u);
@@ -320,6 +321,7 @@ void grellin_bumper_contact(Game& g, int slot, uint8_t colour) {
         append_value_large(g, value, 7764);
         return;
     }
+    ++rules_of(g).hook_hits[3];
     g.PlayerState.set_score(g.PlayerState.score() + 5000);
     g.score_changed = 1;
     g.sound_request = 2;

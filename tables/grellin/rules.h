@@ -36,6 +36,8 @@ public:
     std::array<engine::KickoutTimer, 4> kickout_timer{};  // by HoleTimer
     // Contacts handed to each element handler so far, by colour - AAh (for the play check).
     std::array<uint32_t, 90> element_hits{};
+    // Bumper hook calls that scored: pop bumpers 1-3, then the slingshots (for the play check).
+    std::array<uint32_t, 4> hook_hits{};
 
     // ---- the message the rules started last ----
     shared::ShownMessage shown;
