@@ -1,6 +1,7 @@
 #include "tables/temlow/temlow.h"
 
 #include "engine/sound.h"
+#include "table_data/temlow_data.h"
 #include "tables/temlow/rules.h"
 
 namespace tables::temlow {
@@ -35,6 +36,9 @@ const engine::TableDef& definition() {
         d.attract_text_count = uint16_t(AttractTexts.size());
         d.timed_mode_texts = TimedModeTexts.data();
         d.timed_mode_text_count = uint8_t(TimedModeTexts.size());
+        d.art = [] { return display::art_of(display::temlow_table_data()); };
+        d.flipper_data = [] { return engine::flipper_data_of(display::temlow_table_data()); };
+        d.sprites = [] { return display::sprites_of(display::temlow_table_data()); };
         d.make_rules = [] { return std::unique_ptr<engine::TableRules>(std::make_unique<TemlowRules>()); };
         d.launch_restores_palette = true;
         d.plunger_pull_step = 10;
