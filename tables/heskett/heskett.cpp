@@ -1,6 +1,7 @@
 #include "tables/heskett/heskett.h"
 
 #include "engine/sound.h"
+#include "tables/heskett/rules.h"
 
 namespace tables::heskett {
 
@@ -29,8 +30,9 @@ const engine::TableDef& definition() {
         d.physics.after_hook_sound = 0;  // sample 0 after every hook call, also while tilted
         d.flippers.max_frame_bytes = 20;
         d.flippers.max_frame_rows = 50;
-        d.player_state_size = 93;
-        d.lamp_count = 82;
+        d.player_state_size = kPlayerStateSize;
+        d.lamp_count = kLampCount;
+        d.make_rules = [] { return std::unique_ptr<engine::TableRules>(std::make_unique<HeskettRules>()); };
         d.strip_colour = 0x2F;
         d.serve_x = 297;
         d.serve_y = 346;
@@ -51,7 +53,10 @@ const engine::TableDef& definition() {
         // Map scan and dispatch.
         d.scan_bands = {{{0xBF, 0xCF, 0xFF}, {0xC2, 0xC2, 0xFF}}};
         d.trigger_filter = {0xAA, {0xF1}, {0xF0}};
+        d.trigger_jump_table = &TriggerJumpTable;
+        // End of ball: the turn passes with lamps 1-50 drawn again.
         d.between_balls_scores = false;
+        d.lamp_refresh_bytes = 51;
         return d;
     }();
     return def;
