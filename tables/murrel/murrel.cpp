@@ -9,14 +9,13 @@ namespace tables::murrel {
 namespace {
 
 // The compiled sprites, with the lit and unlit pictures of every lamp but the five targets
-// and the lane pairs swapped (their state 2 is the lit one), and the count lamps' records.
+// and the lane pairs swapped (their state 2 is the lit one).
 display::TableSprites murrel_sprites() {
     display::TableSprites s = display::sprites_of(display::murrel_table_data());
     for (int n = 1; 2 * n <= int(s.lamps.size()); ++n) {
         if ((n >= 4 && n <= 8) || (n >= 28 && n <= 36)) continue;
         std::swap(s.lamps[size_t(2 * (n - 1))], s.lamps[size_t(2 * (n - 1) + 1)]);
     }
-    s.palette_lamps.assign(kCountLamps, display::PaletteLampRecord{1, 1, 0, 1});
     return s;
 }
 

@@ -306,6 +306,16 @@ TEST(TableCompiler, PaletteLampRecords) {
     }
 }
 
+// MURREL's count lamps run over BCh-BFh, the walls of its ramp level: nothing on the
+// playfield level reacts to them, so they may be palette lamps; a playfield wall may not.
+TEST(TableCompiler, PaletteLampsMayBeRampLevelWalls) {
+    std::string murrel = kPaletteFlipperBase;
+    murrel.replace(murrel.find("heskett"), 7, "murrel");
+    EXPECT_EQ(first_problem("palettelamps B0h\npalettelamp 51-66 1 1 0 blink\n", murrel.c_str()), "");
+    EXPECT_NE(first_problem("palettelamps E0h\npalettelamp 51-66 1 1 0 blink\n", murrel.c_str()).find("E7h is not a decor"),
+              std::string::npos);
+}
+
 TEST(TableCompiler, FirstSeriesDigitsAndPausePicture) {
     std::string src = "table grellin\nramp 00h-FFh 0 0 0 255 255 255\nrect decor 10h 0,0 320,400\nlamps 0\n";
     for (int d = 0; d < 11; ++d) {

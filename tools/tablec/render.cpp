@@ -616,7 +616,16 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
                 throw SourceError(where + ": palette lamp " + std::to_string(51 + k) + " has no record");
         const int last = s.palette_lamp_colour + int(s.palette_lamps.size()) - 1;
         if (last > 0xFE) throw SourceError(where + ": the palette lamps' colours run past FEh");
-        check_colours(s, {s.palette_lamp_colour, last}, Role::Decor, where, "palette lamp");
+        // Nothing on the playfield level reacts to them; ramp-level walls may be palette
+        // lamps too (MURREL's BCh-BFh), where no ramp passes over them.
+        const ColourSet quiet = role_set(s, Role::Decor) | role_set(s, Role::Rail);
+        for (int col = s.palette_lamp_colour; col <= last; ++col) {
+            if (!quiet.test(size_t(col)))
+                throw SourceError(where + ": palette lamp colour " + hex(col) + " is not a decor colour of " +
+                                  s.profile->name);
+            if (!s.palette_set.test(size_t(col)))
+                throw SourceError(where + ": colour " + hex(col) + " has no palette entry");
+        }
         c.palette_lamp_colour = s.palette_lamp_colour;
         c.palette_lamps = s.palette_lamps;
     }
