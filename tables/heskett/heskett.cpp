@@ -1,9 +1,23 @@
 #include "tables/heskett/heskett.h"
 
 #include "engine/sound.h"
+#include "table_data/heskett_data.h"
 #include "tables/heskett/rules.h"
 
 namespace tables::heskett {
+
+namespace {
+
+// The compiled sprites, with the lit and unlit pictures of lamps 2-9 swapped back (the
+// picture shows them lit, so their source style has the looks the other way round).
+display::TableSprites heskett_sprites() {
+    display::TableSprites s = display::sprites_of(display::heskett_table_data());
+    for (int n = 2; n <= 9 && 2 * n <= int(s.lamps.size()); ++n)
+        std::swap(s.lamps[size_t(2 * (n - 1))], s.lamps[size_t(2 * (n - 1) + 1)]);
+    return s;
+}
+
+}  // namespace
 
 const engine::TableDef& definition() {
     static const engine::TableDef def = [] {
@@ -32,6 +46,9 @@ const engine::TableDef& definition() {
         d.flippers.max_frame_rows = 50;
         d.player_state_size = kPlayerStateSize;
         d.lamp_count = kLampCount;
+        d.art = [] { return display::art_of(display::heskett_table_data()); };
+        d.flipper_data = [] { return engine::flipper_data_of(display::heskett_table_data()); };
+        d.sprites = [] { return heskett_sprites(); };
         d.make_rules = [] { return std::unique_ptr<engine::TableRules>(std::make_unique<HeskettRules>()); };
         d.strip_colour = 0x2F;
         d.serve_x = 297;
