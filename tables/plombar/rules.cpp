@@ -583,26 +583,6 @@ void hole_lamps_follow_their_timers(Game& g) {
     }
 }
 
-// A ball resting in the shooter lane is always in the slot the plunger launches.
-void keep_shooter_lane_ball_launchable(Game& g) {
-    engine::BallSlotBlock& s = g.BallSlot;
-    if (s.active[0]) return;
-    for (int i = 1; i < 3; ++i) {
-        if (!s.active[i] || s.level[i] != 0 || s.x[i] < 280 || s.y[i] < 220) continue;
-        s.vx[0] = s.vx[i];
-        s.vy[0] = s.vy[i];
-        s.x_fraction[0] = s.x_fraction[i];
-        s.y_fraction[0] = s.y_fraction[i];
-        s.x[0] = s.x[i];
-        s.y[0] = s.y[i];
-        s.level[0] = s.level[i];
-        s.element_cooldown[0] = s.element_cooldown[i];
-        s.active[0] = 1;
-        s.active[i] = 0;
-        return;
-    }
-}
-
 }  // namespace
 
 void PlombarRules::frame_rules(Game& g) {
@@ -646,7 +626,7 @@ void PlombarRules::frame_rules(Game& g) {
         if (f.skateboard_millions_window == 0) set_lamp(g, 2, kUnlit);
     }
     hole_lamps_follow_their_timers(g);
-    keep_shooter_lane_ball_launchable(g);
+    tables::shared::keep_shooter_lane_ball_launchable(g, 3);
 }
 
 void PlombarRules::launch_rules(Game& g) {

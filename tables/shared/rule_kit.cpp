@@ -47,6 +47,30 @@ void append_number(Game& g, ShownMessage& shown, uint32_t value, uint16_t offset
     append_medium(g, shown, display::number_text(value).view(), offset);
 }
 
+void move_ball_slot(Game& g, int from, int to) {
+    engine::BallSlotBlock& s = g.BallSlot;
+    s.vx[to] = s.vx[from];
+    s.vy[to] = s.vy[from];
+    s.x_fraction[to] = s.x_fraction[from];
+    s.y_fraction[to] = s.y_fraction[from];
+    s.x[to] = s.x[from];
+    s.y[to] = s.y[from];
+    s.level[to] = s.level[from];
+    s.element_cooldown[to] = s.element_cooldown[from];
+    s.active[to] = 1;
+    s.active[from] = 0;
+}
+
+void keep_shooter_lane_ball_launchable(Game& g, int slots) {
+    engine::BallSlotBlock& s = g.BallSlot;
+    if (s.active[0]) return;
+    for (int i = 1; i < slots && i < engine::BallSlotBlock::kSlots; ++i) {
+        if (!s.active[i] || s.level[i] != 0 || s.x[i] < g.table.lane_min_x || s.y[i] < g.table.lane_min_y) continue;
+        move_ball_slot(g, i, 0);
+        return;
+    }
+}
+
 void request_sound(Game& g, uint16_t sample) { g.sound_request = sample; }
 
 void sound_at_once(Game& g, uint16_t sample, uint16_t rate) {

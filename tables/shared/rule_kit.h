@@ -108,6 +108,13 @@ void show_message_and_append(engine::Game& g, ShownMessage& shown, const Message
 // The value formatted into a field of blanks (a blank, then ten places, right-aligned).
 void append_number(engine::Game& g, ShownMessage& shown, uint32_t value, uint16_t offset);
 
+// Ball slot `to` takes the ball of slot `from` (position, velocity and their fractions,
+// level, cooldown) and becomes active; `from` becomes inactive.
+void move_ball_slot(engine::Game& g, int from, int to);
+// A ball resting in the shooter lane is always in the slot the plunger launches: while slot
+// 0 is free, the first of slots 1 to `slots` - 1 in the lane (on the playfield) moves there.
+void keep_shooter_lane_ball_launchable(engine::Game& g, int slots);
+
 // A queued sound request, and a sample played at once at a rate.
 void request_sound(engine::Game& g, uint16_t sample);
 void sound_at_once(engine::Game& g, uint16_t sample, uint16_t rate);

@@ -620,6 +620,8 @@ void TemlowRules::bumper_contact(Game& g, int slot, uint8_t) {
 void TemlowRules::frame_rules(Game& g) {
     if (g.upper_kick_window) --g.upper_kick_window;
     hole_lamps_follow_their_timers(g);
+    // A second ball that came back down the shooter lane is launched like the first.
+    tables::shared::keep_shooter_lane_ball_launchable(g, engine::BallSlotBlock::kSlots);
 }
 
 void TemlowRules::launch_rules(Game& g) {
@@ -638,15 +640,7 @@ void TemlowRules::drain_rules(Game& g, int slot, bool) {
     end_timed_mode(g);
     if (slot != 0 || !s.active[1]) return;
     // Ball 1 takes the slot of ball 0, which plays on.
-    s.x[0] = s.x[1];
-    s.y[0] = s.y[1];
-    s.vx[0] = s.vx[1];
-    s.vy[0] = s.vy[1];
-    s.x_fraction[0] = s.x_fraction[1];
-    s.y_fraction[0] = s.y_fraction[1];
-    s.level[0] = s.level[1];
-    s.active[0] = 1;
-    s.active[1] = 0;
+    tables::shared::move_ball_slot(g, 1, 0);
     s.level[1] = 0;
 }
 

@@ -74,6 +74,26 @@ TEST(TemlowBlocks, FrameRulesCountTheUpperKickWindow) {
     EXPECT_EQ(t.g.upper_kick_window, 0);
 }
 
+TEST(TemlowBlocks, ASecondBallInTheShooterLaneMovesToTheSlotThePlungerLaunches) {
+    Temlow t;
+    engine::BallSlotBlock& s = t.g.BallSlot;
+    s.active[0] = 0;
+    s.active[1] = 1;
+    s.x[1] = 284, s.y[1] = 340;
+    t.r.frame_rules(t.g);
+    EXPECT_EQ(s.active[0], 1);
+    EXPECT_EQ(s.active[1], 0);
+    EXPECT_EQ(s.x[0], 284);
+    EXPECT_EQ(s.y[0], 340);
+    // Elsewhere on the table it keeps its slot.
+    s.active[0] = 0;
+    s.active[1] = 1;
+    s.x[1] = 150;
+    t.r.frame_rules(t.g);
+    EXPECT_EQ(s.active[0], 0);
+    EXPECT_EQ(s.active[1], 1);
+}
+
 TEST(TemlowBlocks, LaunchLightsTheStartLightsAndTheRaceBegins) {
     Temlow t;
     t.r.launch_rules(t.g);
