@@ -684,6 +684,8 @@ void GrellinRules::frame_rules(Game& g) {
         ++play_frames;
         schedule_timed_modes(g);
     }
+    // The diver's ball may come to rest in the shooter lane after the first ball drained.
+    shared::keep_shooter_lane_ball_launchable(g, engine::BallSlotBlock::kSlots);
 }
 
 void GrellinRules::launch_rules(Game&) { play_frames = 1; }

@@ -228,6 +228,21 @@ TEST(GrellinBlocks, LaunchAndTheEndOfTheBall) {
     }
 }
 
+// The diver's ball, left alone after the first ball drained, can still be launched when it
+// comes to rest in the shooter lane.
+TEST(GrellinBlocks, ADiverBallRestingInTheShooterLaneGoesToTheLaunchedSlot) {
+    Grellin p;
+    engine::BallSlotBlock& b = p.g.BallSlot;
+    b.active[0] = 0;
+    b.active[1] = 1;
+    b.x[1] = 284;
+    b.y[1] = 340;
+    p.r.frame_rules(p.g);
+    EXPECT_EQ(b.active[0], 1);
+    EXPECT_EQ(b.active[1], 0);
+    EXPECT_EQ(b.y[0], 340);
+}
+
 TEST(GrellinBlocks, TheMultiplierPaysTheBonusAndGoesBackToOne) {
     Grellin p;
     p.f.bonus_multiplier = 3;
