@@ -15,12 +15,17 @@ fs::path program_folder() {
 
 std::optional<fs::path> drive_c_folder(std::string& error) {
     if (const char* c = std::getenv("RIZUROV_DRIVE_C"); c && *c) return fs::path(c);
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
+    // The user's own data folder (XDG): never a folder that other users share.
+    fs::path data;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') {
+        data = x;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        data = fs::path(home) / ".local" / "share";
+    } else {
         error = "neither HOME nor RIZUROV_DRIVE_C is set: no folder for drive C:";
         return std::nullopt;
     }
-    fs::path c = fs::path(home) / ".rizurov" / "c";
+    fs::path c = data / "rizurov" / "c";
     std::error_code ec;
     fs::create_directories(c, ec);
     return c;

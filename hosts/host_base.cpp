@@ -12,13 +12,32 @@ namespace host {
 
 namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
-extern "C" void on_interrupt(int) {
+void (*volatile g_restore)() = nullptr;
+
+extern "C" void on_fatal(int sig) {
+    if (g_restore) g_restore();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+extern "C" void on_interrupt(int sig) {
+    if (g_interrupted) {
+        on_fatal(sig);  // a second one ends the process at once
+        return;
+    }
     g_interrupted = 1;
-    std::signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the process at once
 }
 }  // namespace
 
-void HostBase::catch_interrupt() { std::signal(SIGINT, on_interrupt); }
+void HostBase::catch_interrupt() {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, on_interrupt);
+}
+
+void HostBase::set_emergency_restore(void (*restore)()) {
+    g_restore = restore;
+    if (restore)
+        for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(sig, on_fatal);
+}
 bool HostBase::interrupted() { return g_interrupted != 0; }
 
 HostBase::HostBase(Program& program, plat::Machine& m, const HostOptions& opt)

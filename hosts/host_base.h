@@ -35,10 +35,13 @@ public:
     void on_retrace(plat::Machine& m, uint64_t frame) override;
     void on_print(std::string_view text) override;
 
-    // An interrupt from the terminal (Ctrl-C) asks the program to leave through its own exit
-    // path, like closing the window; a second one stops the process at once.
+    // Ctrl-C, SIGTERM and SIGHUP ask the program to leave through its own exit path, like
+    // closing the window; a second one ends the process at once.
     static void catch_interrupt();
     static bool interrupted();
+    // A routine (async-signal-safe) that gives the terminal back when the process ends by a
+    // signal: a second interrupt or a crash. Null: none.
+    static void set_emergency_restore(void (*restore)());
 
     // Frames the program may take to leave after a quit request before the host stops it.
     static constexpr uint64_t kExitGrace = 1800;

@@ -1,95 +1,263 @@
 #include "hosts/terminal_host.h"
 
+#include <curses.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
+#include "hosts/key_decoder.h"
 #include "hosts/text_screen.h"
 
 namespace host {
 
 namespace {
+
+constexpr int kRows = 25, kColumns = 80;
+// Bytes of an escape sequence that arrive further apart than this are not one key.
+constexpr int64_t kSequenceGapNs = 40'000'000;
+
 int64_t now_ns() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
-void write_all(const std::string& s) {
-    size_t done = 0;
-    while (done < s.size()) {
-        ssize_t n = write(STDOUT_FILENO, s.data() + done, s.size() - done);
-        if (n <= 0) return;
-        done += size_t(n);
+
+// What a signal handler may do to give the terminal back: the modes from before the start and
+// the bytes that reset colours, show the cursor and leave the alternate screen.
+termios g_saved_modes{};
+bool g_have_saved_modes = false;
+char g_reset[256] = {0};
+size_t g_reset_length = 0;
+
+void restore_terminal_now() {
+    if (g_reset_length) {
+        ssize_t ignored = write(STDOUT_FILENO, g_reset, g_reset_length);
+        (void)ignored;
     }
+    if (g_have_saved_modes) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
 }
+
+void append_cap(std::string& out, const char* name) {
+    char* s = tigetstr(const_cast<char*>(name));
+    if (s && s != reinterpret_cast<char*>(-1)) out += s;
+}
+
+// The machine's colours (blue 1, green 2, cyan 3, red 4, magenta 5, brown 6) in curses order.
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+volatile std::sig_atomic_t g_resized = 0;
+extern "C" void on_resize(int) { g_resized = 1; }
+
 }  // namespace
 
 TerminalHost::TerminalHost(Program& program, plat::Machine& m, const HostOptions& opt)
-    : HostBase(program, m, opt) {
-    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_) == 0) {
-        termios raw = saved_;
-        raw.c_lflag &= tcflag_t(~(ICANON | ECHO | ISIG));
-        raw.c_iflag &= tcflag_t(~(IXON | ICRNL));
-        raw.c_cc[VMIN] = 0;
-        raw.c_cc[VTIME] = 0;
-        raw_ = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+    : HostBase(program, m, opt) {}
+
+bool TerminalHost::open(std::string& error) {
+    std::setlocale(LC_ALL, "");
+    input_is_terminal_ = isatty(STDIN_FILENO);
+    if (input_is_terminal_ && tcgetattr(STDIN_FILENO, &g_saved_modes) == 0) g_have_saved_modes = true;
+    std::signal(SIGWINCH, on_resize);
+    const char* term = std::getenv("TERM");
+    SCREEN* s = newterm(term && *term ? term : "vt100", stdout, stdin);
+    if (!s) s = newterm("vt100", stdout, stdin);
+    if (!s) {
+        error = "cannot use the terminal (TERM is unknown)";
+        return false;
     }
-    write_all("\x1b[?25l\x1b[2J");
+    screen_ = s;
+    open_ = true;
+    cbreak();  // keys at once; Ctrl+C stays a signal
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE);  // the host reads and decodes the bytes itself
+    leaveok(stdscr, FALSE);
+    curs_set(0);
+    if (has_colors()) {
+        start_color();
+        colours_ = COLORS >= 16 && COLOR_PAIRS > 256 ? 16 : 8;
+    }
+    // What a signal handler writes to give the terminal back.
+    std::string reset;
+    append_cap(reset, "sgr0");
+    append_cap(reset, "cnorm");
+    append_cap(reset, "rmcup");
+    reset += "\r\n";
+    if (reset.size() < sizeof g_reset) {
+        std::memcpy(g_reset, reset.data(), reset.size());
+        g_reset_length = reset.size();
+    }
+    HostBase::set_emergency_restore(restore_terminal_now);
+    // After the terminal modes were changed: the program's input is read as it comes.
     start_ns_ = now_ns();
+    return true;
 }
 
 TerminalHost::~TerminalHost() {
+    if (!open_) return;
     // The screen as the program left it (a screen cleared just before the end included).
     show_screen();
-    if (raw_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-    write_all("\x1b[0m\x1b[?25h\r\n");
+    endwin();
+    HostBase::set_emergency_restore(nullptr);
+    delscreen(static_cast<SCREEN*>(screen_));
+    std::fflush(stdout);
 }
 
-bool TerminalHost::decode_key(std::string& in, plat::KeyBytes& make, plat::KeyBytes& brk) {
-    if (in.empty()) return false;
-    auto take = [&](size_t n, const char* name) {
-        in.erase(0, n);
-        return plat::key_bytes_for_name(name, make, brk);
-    };
-    const unsigned char c = static_cast<unsigned char>(in[0]);
-    if (c == 0x1B) {
-        if (in.size() == 1) return take(1, "esc");
-        static const struct { const char* seq; const char* key; } kSeqs[] = {
-            {"\x1b[A", "up"},   {"\x1b[B", "down"}, {"\x1b[C", "right"}, {"\x1b[D", "left"},
-            {"\x1b[H", "home"}, {"\x1b[F", "end"},  {"\x1b[1~", "home"}, {"\x1b[4~", "end"},
-            {"\x1b[5~", "pgup"}, {"\x1b[6~", "pgdn"}, {"\x1b[2~", "insert"}, {"\x1b[3~", "delete"},
-            {"\x1bOP", "f1"},   {"\x1bOQ", "f2"},   {"\x1bOR", "f3"},    {"\x1bOS", "f4"},
-            {"\x1b[15~", "f5"}, {"\x1b[17~", "f6"}, {"\x1b[18~", "f7"},  {"\x1b[19~", "f8"},
-            {"\x1b[20~", "f9"}, {"\x1b[21~", "f10"}, {"\x1bOH", "home"}, {"\x1bOF", "end"},
-        };
-        for (const auto& s : kSeqs)
-            if (in.rfind(s.seq, 0) == 0) return take(std::strlen(s.seq), s.key);
-        if (in.size() < 3) return false;  // wait for the rest of the sequence
-        return take(1, "esc");
-    }
-    if (c == '\r' || c == '\n') return take(1, "enter");
-    if (c == 0x7F || c == 8) return take(1, "backspace");
-    if (c == '\t') return take(1, "tab");
-    in.erase(0, 1);
-    return plat::key_bytes_for_char(char(c), make, brk);  // false: a character with no key, dropped
+void TerminalHost::suspend() {
+    if (!open_) return;
+    curs_set(1);
+    endwin();
+    std::fflush(stdout);
 }
 
-void TerminalHost::read_available(int fd, std::string& in) {
-    char buf[64];
-    for (;;) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) return;
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) return;
-        in.append(buf, size_t(n));
+void TerminalHost::resume() {
+    if (!open_) return;
+    reset_prog_mode();
+    clearok(stdscr, TRUE);
+    input_.clear();
+    show_screen();
+    // The time the other program ran does not count.
+    start_ns_ = 0;
+}
+
+int TerminalHost::colour_pair(uint8_t attribute) {
+    const int fg = attribute & 15;
+    const int bg = colours_ == 16 ? (attribute >> 4) & 15 : (attribute >> 4) & 7;
+    const int fg_c = colours_ == 16 ? fg : fg & 7;
+    const int pair = colours_ == 16 ? 1 + fg_c + 16 * bg : fg_c + 8 * bg;
+    if (pair == 0) return 0;
+    static bool made[300] = {};
+    if (!made[pair]) {
+        auto curses = [&](int c) { return short(kCursesColour[c & 7] + ((c & 8) ? 8 : 0)); };
+        init_pair(short(pair), curses(fg_c), curses(bg));
+        made[pair] = true;
     }
+    return pair;
+}
+
+void TerminalHost::show_screen() {
+    if (!open_) return;
+    if (g_resized) {
+        g_resized = 0;
+        winsize ws{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+            resize_term(ws.ws_row, ws.ws_col);
+        clearok(stdscr, TRUE);
+    }
+    const int rows = LINES, columns = COLS;
+    const bool too_small = rows < kRows || columns < kColumns;
+    const int shown_rows = too_small ? std::min(rows - 1, kRows) : kRows;
+    erase();
+    for (int y = 0; y < shown_rows; ++y) {
+        for (int x = 0; x < std::min(columns, kColumns); ++x) {
+            const plat::FarPtr cell(plat::addr::kTextSeg, uint16_t((y * kColumns + x) * 2));
+            const uint8_t ch = m_.rd8(cell);
+            const uint8_t attr = m_.rd8(cell + 1);
+            int pair = has_colors() ? colour_pair(attr) : 0;
+            attr_t a = A_NORMAL;
+            if (colours_ == 8 && (attr & 8)) a |= A_BOLD;
+            if (!has_colors() && (attr & 0x70)) a |= A_REVERSE;
+            wchar_t wc[2] = {wchar_t(cp437_to_unicode(ch)), 0};
+            // Black on black shows nothing, whatever the terminal's default pair is.
+            if (pair == 0 && (attr & 0x77) == 0) wc[0] = L' ';
+            if (wc[0] < 32) wc[0] = L' ';
+            cchar_t c;
+            setcchar(&c, wc, a, short(pair), nullptr);
+            mvadd_wch(y, x, &c);
+        }
+    }
+    if (too_small && rows > 0) {
+        const std::string note = " The window is too small: the setup needs 80x25 (it is " +
+                                 std::to_string(columns) + "x" + std::to_string(rows) + "). ";
+        attrset(A_REVERSE);
+        mvaddnstr(rows - 1, 0, note.c_str(), columns);
+        attrset(A_NORMAL);
+    }
+    // The caret where the program put it, in its shape.
+    const int column = m_.rd8(plat::FarPtr(plat::addr::kBiosDataSeg, 0x50));
+    const int row = m_.rd8(plat::FarPtr(plat::addr::kBiosDataSeg, 0x51));
+    const uint16_t shape = m_.rd16(plat::FarPtr(plat::addr::kBiosDataSeg, 0x60));
+    const int start = (shape >> 8) & 0x1F, end = shape & 0x1F;
+    const bool hidden = (shape & 0x2000) || start > end || row >= shown_rows || column >= columns;
+    if (hidden) {
+        curs_set(0);
+    } else {
+        curs_set(start <= 2 ? 2 : 1);
+        move(row, column);
+    }
+    refresh();
+}
+
+void TerminalHost::on_print(std::string_view text) {
+    // Printed text goes into the picture the host draws: written after the screen from the
+    // BIOS cursor on, as the console shows it.
+    if (!open_) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return;
+    }
+    show_screen();
+    int row = m_.rd8(plat::FarPtr(plat::addr::kBiosDataSeg, 0x51));
+    int column = m_.rd8(plat::FarPtr(plat::addr::kBiosDataSeg, 0x50));
+    attrset(A_NORMAL);
+    for (char c : text) {
+        if (c == '\n') {
+            ++row;
+            column = 0;
+            continue;
+        }
+        if (c == '\r') {
+            column = 0;
+            continue;
+        }
+        if (row < LINES && column < COLS) mvaddch(row, column, chtype(static_cast<unsigned char>(c)));
+        ++column;
+    }
+    refresh();
+}
+
+void TerminalHost::read_input(plat::Machine& m) {
+    if (!input_ended_) {
+        char buf[256];
+        for (;;) {
+            pollfd p{STDIN_FILENO, POLLIN, 0};
+            if (poll(&p, 1, 0) <= 0) break;
+            if (!(p.revents & (POLLIN | POLLHUP))) break;
+            const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+            if (n <= 0) {
+                // End of input (a pipe or file read to its end, a terminal gone): nothing more
+                // will be typed, so the program is asked to leave.
+                input_ended_ = true;
+                break;
+            }
+            input_.append(buf, size_t(n));
+            last_input_ns_ = now_ns();
+        }
+    }
+    const bool time_up = input_ended_ || now_ns() - last_input_ns_ > kSequenceGapNs;
+    plat::KeyBytes make, brk;
+    while (!input_.empty()) {
+        const KeyDecode d = decode_terminal_key(input_, time_up, make, brk);
+        if (d == KeyDecode::NeedMore) break;
+        if (d == KeyDecode::Key) {
+            m.queue_key_bytes(make);
+            m.queue_key_bytes(brk);
+        }
+    }
+    if (input_ended_ && input_.empty() && !m.quit_requested()) m.request_quit();
 }
 
 void TerminalHost::pace(uint64_t frame) {
+    if (!start_ns_) start_ns_ = now_ns() - int64_t(frame) * 1000000000 / 60;
     const int64_t target = start_ns_ + int64_t(frame) * 1000000000 / 60;
     const int64_t now = now_ns();
     if (target > now) {
@@ -100,42 +268,10 @@ void TerminalHost::pace(uint64_t frame) {
     }
 }
 
-bool TerminalHost::show_screen() {
-    std::string screen = text_screen_ansi(m_);
-    if (screen == last_screen_) return false;
-    write_all(screen);
-    last_screen_ = std::move(screen);
-    return true;
-}
-
-void TerminalHost::on_print(std::string_view text) {
-    std::string out;
-    if (show_screen()) {
-        const int column = m_.rd8(plat::FarPtr(plat::addr::kBiosDataSeg, 0x50));
-        const int row = m_.rd8(plat::FarPtr(plat::addr::kBiosDataSeg, 0x51));
-        out = "\x1b[0m\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-    }
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    write_all(out);
-}
-
 void TerminalHost::on_retrace(plat::Machine& m, uint64_t frame) {
     HostBase::on_retrace(m, frame);
-    if (frame % 3 == 0) show_screen();
-    read_available(STDIN_FILENO, input_);
-    plat::KeyBytes make, brk;
-    while (!input_.empty()) {
-        const size_t before = input_.size();
-        if (decode_key(input_, make, brk)) {
-            m.queue_key_bytes(make);
-            m.queue_key_bytes(brk);
-        } else if (input_.size() == before) {
-            break;
-        }
-    }
+    if (frame % 3 == 0 || g_resized) show_screen();
+    read_input(m);
     pace(frame);
 }
 

@@ -1,8 +1,9 @@
-// The terminal host: shows 80x25 text memory in the terminal (colour cells, code page 437 as
-// Unicode) and turns terminal keys into keyboard scan codes.
+// The terminal host: shows 80x25 text memory in the terminal through ncurses (terminfo:
+// colours, box drawing and the cursor on any terminal type) and turns terminal input into
+// keyboard scan codes. Ctrl+C, SIGTERM and SIGHUP ask the program to leave; the terminal is
+// restored on every way out. A terminal smaller than 80x25 shows what fits and says so; end
+// of input asks the program to leave.
 #pragma once
-
-#include <termios.h>
 
 #include <string>
 
@@ -14,24 +15,29 @@ class TerminalHost : public HostBase {
 public:
     TerminalHost(Program& program, plat::Machine& m, const HostOptions& opt);
     ~TerminalHost() override;
+    bool open(std::string& error);
     void on_retrace(plat::Machine& m, uint64_t frame) override;
-    // Printed text appears on the screen as it is now, from the BIOS cursor on.
+    // Printed text appears on the screen from the BIOS cursor on.
     void on_print(std::string_view text) override;
 
-    // Scan code bytes for the terminal input in `in` (consumed from the front); returns
-    // false when `in` holds no complete key yet.
-    static bool decode_key(std::string& in, plat::KeyBytes& make, plat::KeyBytes& brk);
-    // Appends what can be read from `fd` now, without waiting (a pipe or a terminal with
-    // nothing typed gives nothing).
-    static void read_available(int fd, std::string& in);
+    // Gives the terminal back (modes restored, cursor shown) while another program runs in
+    // it, and takes it again afterwards (the screen drawn whole).
+    void suspend() override;
+    void resume() override;
 
 private:
     void pace(uint64_t frame);
-    bool show_screen();
-    bool raw_ = false;
-    termios saved_{};
-    std::string last_screen_;
+    void show_screen();
+    void read_input(plat::Machine& m);
+    int colour_pair(uint8_t attribute);
+
+    void* screen_ = nullptr;  // the ncurses SCREEN
+    bool open_ = false;
+    bool input_is_terminal_ = false;
+    bool input_ended_ = false;
+    int colours_ = 8;
     std::string input_;
+    int64_t last_input_ns_ = 0;
     int64_t start_ns_ = 0;
 };
 

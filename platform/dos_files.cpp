@@ -174,6 +174,7 @@ void DosFiles::map_drive(char letter, fs::path host_folder, DosDriveOptions opti
 }
 
 bool DosFiles::drive_mapped(int drive) const { return drive >= 0 && drive < kDrives && drives_[drive].mapped; }
+bool DosFiles::drive_read_only(int drive) const { return drive_mapped(drive) && drives_[drive].options.read_only; }
 
 bool DosFiles::set_current_drive(int drive) {
     if (!drive_mapped(drive)) return false;

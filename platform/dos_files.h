@@ -125,6 +125,8 @@ public:
     // folder. The first drive mapped becomes the current drive.
     void map_drive(char letter, std::filesystem::path host_folder, DosDriveOptions options = {});
     bool drive_mapped(int drive) const;
+    // True for a mapped drive that refuses every write (a CD).
+    bool drive_read_only(int drive) const;
 
     // Current drive, 0 = A; -1 when no drive is mapped.
     int current_drive() const { return current_; }

@@ -73,6 +73,9 @@ public:
     virtual void on_retrace(Machine& m, uint64_t frame) = 0;
     // Text written by the DOS print service or the console.
     virtual void on_print(std::string_view text) = 0;
+    // Around another program that runs in the host's terminal: give it up, take it back.
+    virtual void suspend() {}
+    virtual void resume() {}
 };
 
 // One sound output of the machine (speaker and driver voices mixed), 44100 Hz stereo.

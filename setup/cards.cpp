@@ -48,7 +48,10 @@ DriverImage SetupProgram::load_data_file(const std::string& name) {
     const std::string sig = signature(app_type);
     bool ok = image.size >= 50;
     for (size_t i = 0; ok && i < sig.size(); ++i) ok = img8(uint32_t(i)) == uint8_t(sig[i]);
+    // The write-back area must hold the configured byte and the settings, or they would
+    // not be written while the card is recorded as chosen.
     ok = ok && img8(21) == 1 && img16(24) <= image.size && in_image(img16(48), 1 + kSettingsSize) &&
+         uint32_t(img16(24)) >= uint32_t(img16(48)) + 1 + kSettingsSize &&
          in_image(img16(36), 4u * img8(32));
     image.valid = ok;
     return image;
@@ -150,22 +153,25 @@ int SetupProgram::select_sound_card() {
                 std::vector<uint8_t> bytes(img16(24));
                 m->read_block(image.data, bytes.data(), bytes.size());
                 // The driver file first, then the record of the choice, and only when the
-                // driver file took the settings: a failed write is reported as a failure.
+                // driver file took the settings. SOUNDCRD.INF is replaced only when written
+                // whole. A failed write is shown, naming the file, and is a failure.
                 bool ok = false;
                 if (auto f = files.open(data_directory + entry.file_name, "r+b")) {
                     ok = f->write(bytes.data(), bytes.size()) == bytes.size();
                     ok = f->close() == 0 && ok;
                 }
+                std::string failed = ok ? std::string() : data_directory + entry.file_name;
                 if (ok) {
                     uint8_t inf[kSoundCardInfoSize] = {};
                     m->read_block(image.data, inf, 24);
                     inf[24] = uint8_t(entry.file_name.size());
                     std::copy_n(entry.file_name.begin(), std::min<size_t>(entry.file_name.size(), 12), inf + 25);
-                    auto f = files.open(info_name, "r+b");
-                    if (!f) f = files.open(info_name, "w+b");
+                    auto f = files.create_replacing(info_name, false);
                     ok = f && f->write(inf, sizeof inf) == sizeof inf;
                     ok = f && f->close() == 0 && ok;
+                    if (!ok) failed = info_name;
                 }
+                if (!ok) show_save_failure(failed);
                 result = ok ? 1 : 0;
             }
         }

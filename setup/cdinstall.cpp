@@ -122,6 +122,11 @@ int SetupProgram::install_from_cd() {
             screen->show_message(7, 3, "CDBadDir", true);
             continue;
         }
+        // Nor can the files go onto a drive that cannot be written (the CD itself).
+        if (files.drive_read_only(drive[0] - 'A')) {
+            screen->show_message(7, 3, has("CDReadOnly") ? "CDReadOnly" : "CDBadDir", true);
+            continue;
+        }
         target = drive + ":\\";
         std::string folder = text("CDLocalDir");
         if (screen->input_field(folder, 3, 17, 28, "CDDirPrompt", target, "", input_path) < 0) continue;
@@ -150,7 +155,10 @@ int SetupProgram::install_from_cd() {
     if (has("CDINIModule") && has("CDINILabel")) {
         const std::string module = text("CDINIModule");
         its->its_set(module, text("CDINILabel"), target);
-        text::its_save_text(*its, module, text("CDINIFname"));
+        if (!text::its_save_text(*its, module, text("CDINIFname"))) {
+            show_save_failure(text("CDINIFname"));
+            final_save_failed = true;
+        }
     }
     data_directory = target;
     install_done = true;

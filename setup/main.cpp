@@ -2,7 +2,7 @@
 //
 // Drives: D: is the folder that holds this program (its data: SETUP.BOX and the driver files
 // VDRV*.MUS); C: is the folder named by the environment variable RIZUROV_DRIVE_C, else
-// ~/.rizurov/c (created when missing). With RIZUROV_CD=1, D: is read-only like a CD.
+// rizurov/c in the user's data folder (created when missing). With RIZUROV_CD=1, D: is read-only like a CD.
 // BLASTER, ULTRASND and COMSPEC are handed to the program's environment.
 #include <cstdio>
 #include <cstdlib>

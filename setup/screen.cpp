@@ -352,11 +352,17 @@ int Screen::input_field(std::string& b, int x, int y, int n, std::string_view ke
 }
 
 void Screen::show_message(int x, int y, std::string_view key, bool wait) {
-    const int lines = std::max(line_count(key), 1);
+    std::vector<std::string> lines;
+    for (int i = 0; i < std::max(line_count(key), 1); ++i) lines.emplace_back(its_.its_get_line(key, int16_t(i)));
+    show_lines(x, y, lines, wait);
+}
+
+void Screen::show_lines(int x, int y, const std::vector<std::string>& text, bool wait) {
+    const int lines = std::max(int(text.size()), 1);
     if (y + lines > 22) y = 22 - lines;
     draw_frame(x, y, 70, lines, 0x4E, frame_set("SingleWin", 9));
-    for (int i = 0; i < lines; ++i) put_text_attr(x + 3, y + 1 + i, 0x4F, its_.its_get_line(key, int16_t(i)));
-    show_cursor(x + 3 + text_length(its_.its_get_line(key, int16_t(lines - 1))), y + lines);
+    for (int i = 0; i < int(text.size()); ++i) put_text_attr(x + 3, y + 1 + i, 0x4F, text[size_t(i)]);
+    show_cursor(x + 3 + (text.empty() ? 0 : text_length(text.back())), y + lines);
     screen_flush();
     // One key, an extended key's scan code included.
     if (wait && getch() == 0) getch();

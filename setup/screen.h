@@ -88,6 +88,8 @@ public:
     int input_field(std::string& buffer, int column, int row, int max_length, std::string_view key,
                     std::string_view prefix, std::string_view suffix, int kind);
     void show_message(int column, int row, std::string_view key, bool wait);
+    // The same box with the given lines.
+    void show_lines(int column, int row, const std::vector<std::string>& lines, bool wait);
     void show_info_panel(std::string_view key);
     void show_wait();
     void draw_title_screen();

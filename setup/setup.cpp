@@ -113,8 +113,9 @@ std::string SetupProgram::usage() const {
            "  -p FOLDER     the game's data folder (driver files, SOUNDCRD.INF, INFO.INI)\n"
            "  --headless --script FILE [--frames N]   run without a terminal (docs/harness.md)\n"
            "  -h, --help    this text\n"
-           "Drive C: is the folder RIZUROV_DRIVE_C names, else ~/.rizurov/c; drive D: is the\n"
-           "program's folder (read-only like a CD with RIZUROV_CD=1).\n";
+           "Drive C: is the folder RIZUROV_DRIVE_C names, else ~/.local/share/rizurov/c (in\n"
+           "$XDG_DATA_HOME when set); drive D: is the program's folder (read-only like a CD\n"
+           "with RIZUROV_CD=1).\n";
 }
 
 void SetupProgram::parse_command_line(const std::vector<std::string>& args) {
@@ -174,12 +175,16 @@ int SetupProgram::setup_main(const std::vector<std::string>& args) {
     if (!sound_ok || !if_needed) {
         ask_language_once();
         main_menu_loop();
+        if (!save_language_choice()) {
+            // The choice was not saved: said in a message box, and the exit code tells it.
+            show_save_failure(text::add_default_extension(data_directory + text("SetupINI"), "INI"));
+            final_save_failed = true;
+        }
         screen->screen_restore();
-        save_language_choice();
-        print_end_lines();
+        if (!final_save_failed) print_end_lines();
     }
     if (cd) write_install_path_marker();
-    exit_program(0);
+    exit_program(final_save_failed ? 1 : 0);
 }
 
 int SetupProgram::run_main_menu(int preselect) {
@@ -211,15 +216,18 @@ void SetupProgram::main_menu_loop() {
 }
 
 void SetupProgram::run_help_program() {
-    // The help program is started directly, never through a shell: only a plain file name
-    // in the program's folder is run, and only when a command interpreter is configured.
+    // The help program is started directly, never through a shell (so COMSPEC plays no
+    // part): only a plain file name in the program's folder is run. The terminal is its own
+    // while it runs; the setup's screen is drawn whole afterwards.
     const std::string command = text("HelpMe");
-    if (!dos->env("COMSPEC") || !plat::is_plain_dos_name(command)) return;
+    if (!plat::is_plain_dos_name(command)) return;
     if (files.file_size(command) < 0) return;
     const auto host = files.host_path(command);
     if (!host) return;
+    if (m->host()) m->host()->suspend();
     if (config.run_help) config.run_help(*host);
     else run_help_default(*host);
+    if (m->host()) m->host()->resume();
 }
 
 // ---------------------------------------------------------------- language
@@ -293,12 +301,22 @@ int SetupProgram::language_menu(int mode) {
     }
 }
 
-void SetupProgram::save_language_choice() {
+bool SetupProgram::save_language_choice() {
     its->its_set("INFO", "LANGUAGE", text("Language"));
     its->its_set("INFO", "LANG", text("LNGNum"));
     its->its_set("INFO", "LNG", text("LNG"));
     const std::string name = text::add_default_extension(data_directory + text("SetupINI"), "INI");
-    text::its_save_text(*its, "INFO", name);
+    return text::its_save_text(*its, "INFO", name) != 0;
+}
+
+void SetupProgram::show_save_failure(const std::string& file) {
+    // The module's text, then the file's name, in a message box; a key closes it.
+    std::vector<std::string> lines;
+    const int n = its->its_line_count("SaveFailed");
+    for (int i = 0; i < n; ++i) lines.emplace_back(its->its_get_line("SaveFailed", int16_t(i)));
+    if (lines.empty()) lines.emplace_back("This file could not be written:");
+    lines.insert(lines.begin() + 1, "  " + file.substr(0, 62));
+    screen->show_lines(7, 3, lines, true);
 }
 
 void SetupProgram::print_end_lines() {

@@ -82,9 +82,11 @@ public:
     int language_menu(int mode);
     int find_languages(MenuList& menu, std::vector<std::string>& files);
     bool is_its_file(const std::string& name);
-    void save_language_choice();
+    bool save_language_choice();
+    void show_save_failure(const std::string& file);
     void print_end_lines();
     void run_help_program();
+    bool final_save_failed = false;
 
     // ---- sound card ----
     int select_sound_card();

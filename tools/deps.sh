@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs the Debian packages the build needs (when run as root and some are missing).
 # Usage: tools/deps.sh [--optional-sdl]
-need=(cmake ninja-build g++ pkg-config libpng-dev libgtest-dev libgmock-dev)
+need=(cmake ninja-build g++ pkg-config libpng-dev libgtest-dev libgmock-dev libncurses-dev)
 want=(libsdl2-dev)
 missing=()
 for p in "${need[@]}" "${want[@]}"; do

@@ -3,7 +3,7 @@
 
 #include "hosts/json.h"
 #include "hosts/script.h"
-#include "hosts/terminal_host.h"
+#include "hosts/key_decoder.h"
 #include "hosts/text_screen.h"
 
 using host::ScriptCommand;
@@ -72,25 +72,7 @@ TEST(TextScreen, CodePage437IsShownAsUnicode) {
     EXPECT_EQ(s, "\xE2\x95\x94");
 }
 
-TEST(TerminalHost, ReadingTheInputNeverWaits) {
-    // Standard input may be a pipe whose writer stays open and silent.
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    alarm(10);  // a read that waits would hang the run: end it loudly instead
-    std::string in;
-    host::TerminalHost::read_available(fds[0], in);
-    EXPECT_EQ(in, "");
-    ASSERT_EQ(write(fds[1], "ab", 2), 2);
-    host::TerminalHost::read_available(fds[0], in);
-    EXPECT_EQ(in, "ab");
-    host::TerminalHost::read_available(fds[0], in);
-    EXPECT_EQ(in, "ab");
-    alarm(0);
-    close(fds[0]);
-    close(fds[1]);
-}
-
-TEST(TerminalHost, TypedCharactersReachTheBiosAsTyped) {
+TEST(TerminalKeys, TypedCharactersReachTheBiosAsTyped) {
     // A folder such as C:\GAMES\PIN_2 needs the shifted characters and the backslash.
     const std::string typed = "C:\\GAMES\\PIN_2 a-b.txt";
     std::string in = typed;
@@ -98,7 +80,7 @@ TEST(TerminalHost, TypedCharactersReachTheBiosAsTyped) {
     plat::KeyBytes make, brk;
     std::string got;
     while (!in.empty()) {
-        if (!host::TerminalHost::decode_key(in, make, brk)) continue;
+        if (host::decode_terminal_key(in, false, make, brk) != host::KeyDecode::Key) continue;
         m.queue_key_bytes(make);
         m.queue_key_bytes(brk);
         m.consume(plat::kUnitsPerFrame);
@@ -108,44 +90,74 @@ TEST(TerminalHost, TypedCharactersReachTheBiosAsTyped) {
     EXPECT_FALSE(m.bios_key_available());
 }
 
-namespace {
-struct QuietProgram : host::Program {
-    std::string name() const override { return "quiet"; }
-    bool text_mode() const override { return true; }
-    void run(plat::Machine&, plat::Dos&) override {}
-    void dump_state(host::JsonWriter&) override {}
-    bool set_variable(std::string_view, int64_t) override { return false; }
-    bool put_ball(const host::BallPut&) override { return false; }
-    bool read_map(std::vector<uint8_t>&) override { return false; }
-};
-}  // namespace
-
-TEST(TerminalHost, TheScreenAsTheProgramLeftItIsShownAtTheEnd) {
-    // A program that clears its screen and ends without a retrace must not leave its last
-    // dialog on the terminal.
-    std::FILE* out = std::tmpfile();
-    ASSERT_NE(out, nullptr);
-    const int saved = dup(STDOUT_FILENO);
-    ASSERT_GE(saved, 0);
-    ASSERT_GE(dup2(fileno(out), STDOUT_FILENO), 0);
-    plat::Machine m;
-    QuietProgram program;
-    std::string final_screen;
-    {
-        host::HostOptions opt;
-        host::TerminalHost h(program, m, opt);
-        for (uint16_t i = 0; i < 2000; ++i) m.wr16(plat::FarPtr(0xB800, uint16_t(i * 2)), 0x1F44);
-        h.on_print("");  // the dialog is shown
-        for (uint16_t i = 0; i < 2000; ++i) m.wr16(plat::FarPtr(0xB800, uint16_t(i * 2)), 0x0720);
-        final_screen = host::text_screen_ansi(m);
+TEST(TerminalKeys, EverySequenceIsAKeyOrIgnoredNeverEsc) {
+    // The bytes a terminal sends, the keys they give ("" = none), in order.
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {"up", "down", "right", "left"}},
+        {"application-mode arrows", "\x1bOA\x1bOB", {"up", "down"}},
+        {"keypad Enter (application mode)", "\x1bOM", {"enter"}},
+        {"Home End PgUp PgDn Ins Del", "\x1b[H\x1b[F\x1b[5~\x1b[6~\x1b[2~\x1b[3~",
+         {"home", "end", "pgup", "pgdn", "insert", "delete"}},
+        {"F1 (xterm, vt100, Linux console)", "\x1bOP\x1b[11~\x1b[[A", {"f1", "f1", "f1"}},
+        {"F10", "\x1b[21~", {"f10"}},
+        {"F11, F12", "\x1b[23~\x1b[24~", {}},
+        {"Shift+Tab", "\x1b[Z", {}},
+        {"Ctrl+arrows", "\x1b[1;5A\x1b[1;5D\x1bO5C", {}},
+        {"unknown sequences with long parameters", "\x1b[200~\x1b[?1;2c", {}},
+        {"Alt+x then a key", "\x1bxq", {"q"}},
+        {"Esc Esc", "\x1b\x1b", {"esc", "esc"}},
+        {"Enter as CR, LF, CR LF", "\r\x01\n\r\n", {"enter", "enter", "enter"}},
+        {"Backspace both ways, Tab", std::string("\x7f\x08\t"), {"backspace", "backspace", "tab"}},
+        {"control characters and UTF-8", "\x01\x02\xc3\xa9z", {"z"}},
+    };
+    for (const auto& c : cases) {
+        std::string in = c.bytes;
+        std::vector<std::string> got;
+        plat::KeyBytes make, brk;
+        for (int guard = 0; !in.empty() && guard < 100; ++guard) {
+            const auto d = host::decode_terminal_key(in, true, make, brk);
+            if (d != host::KeyDecode::Key) continue;
+            // Name the key by comparing with the named keys.
+            std::string name = "?";
+            for (const char* n : {"up", "down", "right", "left", "enter", "home", "end", "pgup", "pgdn", "insert",
+                                  "delete", "f1", "f10", "esc", "backspace", "tab"}) {
+                plat::KeyBytes mk, bk;
+                if (plat::key_bytes_for_name(n, mk, bk) && mk.n == make.n && std::equal(mk.b, mk.b + mk.n, make.b)) {
+                    name = n;
+                    break;
+                }
+            }
+            if (name == "?" && make.n == 1) {
+                plat::KeyBytes mk, bk;
+                if (plat::key_bytes_for_char('q', mk, bk) && mk.b[0] == make.b[0]) name = "q";
+                if (plat::key_bytes_for_char('z', mk, bk) && mk.b[0] == make.b[0]) name = "z";
+            }
+            got.push_back(name);
+        }
+        EXPECT_EQ(got, c.keys) << c.what;
     }
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-    std::string written;
-    std::rewind(out);
-    for (int c; (c = std::fgetc(out)) != EOF;) written += char(c);
-    std::fclose(out);
-    const size_t at = written.rfind(final_screen);
-    ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(written.substr(at + final_screen.size()), "\x1b[0m\x1b[?25h\r\n");
+}
+
+TEST(TerminalKeys, ASequenceSplitInTimeWaitsForItsRest) {
+    plat::KeyBytes make, brk;
+    std::string in = "\x1b";
+    EXPECT_EQ(host::decode_terminal_key(in, false, make, brk), host::KeyDecode::NeedMore);
+    in += "[";
+    EXPECT_EQ(host::decode_terminal_key(in, false, make, brk), host::KeyDecode::NeedMore);
+    in += "A";
+    EXPECT_EQ(host::decode_terminal_key(in, false, make, brk), host::KeyDecode::Key);
+    plat::KeyBytes up, up_brk;
+    plat::key_bytes_for_name("up", up, up_brk);
+    EXPECT_EQ(make.n, up.n);
+    EXPECT_TRUE(in.empty());
+    // Esc alone, once no more bytes come, is Esc; half a sequence is dropped.
+    in = "\x1b";
+    EXPECT_EQ(host::decode_terminal_key(in, true, make, brk), host::KeyDecode::Key);
+    in = "\x1b[1;";
+    EXPECT_EQ(host::decode_terminal_key(in, true, make, brk), host::KeyDecode::Ignored);
+    EXPECT_TRUE(in.empty());
 }

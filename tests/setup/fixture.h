@@ -51,7 +51,14 @@ public:
                 snaps[name] = std::move(b);
             }
     }
+    void suspend() override {
+        if (calls) *calls += "suspend ";
+    }
+    void resume() override {
+        if (calls) *calls += "resume ";
+    }
     std::string printed;
+    std::string* calls = nullptr;
     std::vector<std::pair<uint64_t, std::string>> snap_frames;
     std::map<std::string, Bytes> snaps;
 };
@@ -133,6 +140,7 @@ protected:
         host::HostOptions opt;
         opt.headless = true;
         TestHost h(*r.program, *r.machine, opt);
+        h.calls = &host_calls;
         h.load_script(host::parse_script(script(steps, root_, &h.snap_frames), "test"));
         r.machine->set_host(&h);
         try {
@@ -183,6 +191,7 @@ protected:
     plat::DosDriveOptions d_options, c_options;
     std::vector<std::pair<std::string, std::string>> environment;
     std::vector<fs::path> help_runs;
+    std::string host_calls;
 };
 
 }  // namespace setup_test

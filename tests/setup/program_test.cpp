@@ -162,19 +162,53 @@ TEST_F(SetupFixture, ADriverFileWhoseFieldsLieOutsideItIsNotOffered) {
     bad_name[rec + 1] = 0xF0;  // the card's name far beyond the file
     bad_name[rec + 2] = 0xFF;
     write_file(d_ / "VDRVTW.MUS", bad_name);
+    // A write-back area that ends before the settings do: they would not be written.
+    Bytes short_back = read_file(d_ / "VDRVBASE.MUS");
+    const uint16_t back = uint16_t(u16(short_back, 48) + 68);
+    short_back[24] = uint8_t(back);
+    short_back[25] = uint8_t(back >> 8);
+    write_file(d_ / "VDRVBASE.MUS", short_back);
     run("", {"enter", "shot:cards", "esc", "esc"});
     const std::string cards = shot("cards");
     EXPECT_NE(cards.find("Sonicard Pro"), std::string::npos);
     EXPECT_EQ(cards.find("Spectra Audio"), std::string::npos);
     EXPECT_EQ(cards.find("Tonewave"), std::string::npos);
+    EXPECT_EQ(cards.find("No Sound"), std::string::npos);
+    EXPECT_EQ(cards.find("PC Speaker"), std::string::npos);
 }
 
 TEST_F(SetupFixture, AFailedDriverWriteIsAFailureAndRecordsNoCard) {
     // The driver file can be read but not written back: the disk is full.
     d_options.free_bytes = 0;
-    RunResult r = run("-ifneeded", {"enter", "enter", "snap:menu", "esc"});
+    RunResult r = run("-ifneeded", {"enter", "enter", "shot:failed", "enter", "snap:menu", "esc", "enter"});
+    // Said, naming the file.
+    EXPECT_NE(shot("failed").find("This file could not be written"), std::string::npos) << shot("failed");
+    EXPECT_NE(shot("failed").find("VDRVBASE.MUS"), std::string::npos);
     // The selection failed, so the main menu is shown although -ifneeded was given.
     EXPECT_EQ(r.selected("menu", 22), "Select Sound Card");
+    EXPECT_FALSE(fs::exists(d_ / "SOUNDCRD.INF"));
+    EXPECT_NE(r.code, 0) << "INFO.INI could not be saved either";
+}
+
+TEST_F(SetupFixture, AFailedCardRecordLeavesTheOldOneAndIsShown) {
+    // Room for the driver file's settings, not for SOUNDCRD.INF (nor INFO.INI).
+    const Bytes old(38, 7);
+    write_file(d_ / "SOUNDCRD.INF", old);
+    d_options.free_bytes = u16(read_file(d_ / "VDRVBASE.MUS"), 24) + 10;
+    RunResult r = run("", {"enter", "enter", "enter", "shot:failed", "enter", "esc", "shot:info", "enter"});
+    EXPECT_NE(shot("failed").find("SOUNDCRD.INF"), std::string::npos) << shot("failed");
+    EXPECT_EQ(read_file(d_ / "SOUNDCRD.INF"), old);
+    // The language choice could not be saved: shown, no closing lines, a failing exit code.
+    EXPECT_NE(shot("info").find("INFO.INI"), std::string::npos) << shot("info");
+    EXPECT_EQ(r.printed, "");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(fs::exists(d_ / "INFO.INI"));
+}
+
+TEST_F(SetupFixture, WithoutACardRecordAFailedSaveLeavesNoFile) {
+    // An empty SOUNDCRD.INF would make the next -ifneeded believe a card is configured.
+    d_options.free_bytes = u16(read_file(d_ / "VDRVBASE.MUS"), 24) + 10;
+    run("-ifneeded", {"enter", "enter", "enter", "esc", "enter"});
     EXPECT_FALSE(fs::exists(d_ / "SOUNDCRD.INF"));
 }
 
@@ -207,15 +241,18 @@ TEST_F(SetupFixture, GermanChosenAtStartShowsTheMenusInGermanAndIsSaved) {
 
 TEST_F(SetupFixture, EveryLanguageModuleIsListedAlsoWithoutANumber) {
     write_file(d_ / "SOUNDCRD.INF", Bytes(38, 0));
-    RunResult r = run("", {"shot:languages", "end", "enter", "shot:menu", "esc"});
+    RunResult r = run("", {"shot:languages", "end", "up", "enter", "shot:menu", "esc"});
     EXPECT_EQ(r.code, 0);
     const std::string languages = shot("languages");
-    const size_t en = languages.find("│ English "), de = languages.find("│ Deutsch "), fr = languages.find("│ Français ");
+    const size_t en = languages.find("│ English "), de = languages.find("│ Deutsch "), fr = languages.find("│ Français "),
+                 es = languages.find("│ Español ");
     ASSERT_NE(en, std::string::npos);
     ASSERT_NE(de, std::string::npos);
     ASSERT_NE(fr, std::string::npos) << languages;
+    ASSERT_NE(es, std::string::npos) << languages;
     EXPECT_LT(en, de);
     EXPECT_LT(de, fr);
+    EXPECT_LT(fr, es);
     // The archive file (its first member is another module) is no language: English is the
     // first line under the title.
     const size_t title = languages.find(" Select Your Language ");
@@ -255,15 +292,22 @@ TEST_F(SetupFixture, DataFolderFromTheCommandLine) {
     EXPECT_EQ(marker(*r.machine), "pincd=C:\\GAME\\");
 }
 
-TEST_F(SetupFixture, InstructionsRunTheHelpProgramOnlyWithACommandInterpreter) {
+TEST_F(SetupFixture, InstructionsRunTheHelpProgramDirectlyWithTheTerminalGivenUp) {
     write_file(d_ / "SOUNDCRD.INF", Bytes(38, 0));
-    write_file(d_ / "HELPME.EXE", Bytes{1});
     run("", {"enter", "down", "down", "enter", "esc"});
-    EXPECT_TRUE(help_runs.empty());
-    environment = {{"COMSPEC", "C:\\COMMAND.COM"}};
+    EXPECT_TRUE(help_runs.empty()) << "no help program: nothing runs";
+    write_file(d_ / "HELPME.EXE", Bytes{1});
+    // Without a command interpreter too: the program is run directly.
     run("", {"enter", "down", "down", "enter", "esc"});
     ASSERT_EQ(help_runs.size(), 1u);
     EXPECT_EQ(help_runs[0], d_ / "HELPME.EXE");
+    EXPECT_EQ(host_calls, "suspend resume ") << "the host gives up the terminal around it";
+    // Each language runs the help program its module names.
+    write_file(d_ / "AYUDAS.COM", Bytes{1});
+    help_runs.clear();
+    run("", {"end", "enter", "down", "down", "enter", "esc"});
+    ASSERT_EQ(help_runs.size(), 1u);
+    EXPECT_EQ(help_runs[0], d_ / "AYUDAS.COM");
 }
 
 // ---------------------------------------------------------------- fatal errors
@@ -342,6 +386,14 @@ TEST_F(SetupFixture, FloppyDrivesAreRefusedAndGivingUpEndsWithoutAFolder) {
     EXPECT_TRUE(screen_cleared(*r.machine));
     EXPECT_EQ(marker(*r.machine), "");
     EXPECT_FALSE(fs::exists(c_ / "ZENK.INI"));
+}
+
+TEST_F(SetupFixture, TheCdItselfIsNoTarget) {
+    d_options.read_only = true;
+    RunResult r = run("", {"enter", "type:d", "enter", "shot:cd", "enter", "shot:again", "esc", "enter"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(shot("cd").find("That drive can not be written to."), std::string::npos) << shot("cd");
+    EXPECT_NE(shot("again").find("Which drive would you like to store these files on?"), std::string::npos);
 }
 
 TEST_F(SetupFixture, AnArrowKeyAnsweringAMessageIsOneKey) {
