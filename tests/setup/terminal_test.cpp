@@ -1,0 +1,86 @@
+// The setup in a real pseudo-terminal: the main menu is drawn, the arrow keys move in it,
+// Ctrl+C leaves without saving (exit code 1) and the terminal's modes come back.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reads the child's output until `text` appears or `ms` pass without output.
+bool read_until(int fd, std::string& seen, const std::string& text, int ms = 10000) {
+    char buf[4096];
+    while (seen.find(text) == std::string::npos) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) return false;
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) return false;
+        seen.append(buf, size_t(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(SetupInATerminal, ArrowsMoveAndCtrlCLeavesWithTheTerminalRestored) {
+    const fs::path c = fs::temp_directory_path() / ("setup_pty_" + std::to_string(getpid()));
+    fs::create_directories(c);
+    fs::copy_file(fs::path(SETUP_PATH).parent_path() / "VDRVBASE.MUS", c / "VDRVBASE.MUS");
+    int master = -1;
+    winsize size{25, 80, 0, 0};
+    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("TERM", "xterm", 1);
+        setenv("RIZUROV_DRIVE_C", c.c_str(), 1);
+        execl(SETUP_PATH, "setup", "-p", "C:\\", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    termios before{};
+    std::string seen;
+    // The language menu, then the sound cards (no card is configured on this C:).
+    ASSERT_TRUE(read_until(master, seen, "Select Your Language")) << seen;
+    ASSERT_EQ(write(master, "\r", 1), 1);
+    ASSERT_TRUE(read_until(master, seen, "Select Your Sound Card")) << seen;
+    ASSERT_TRUE(read_until(master, seen, "PC Speaker")) << seen;
+    seen.clear();
+    // F12, Shift+Tab and Ctrl+Up are no keys of the setup: the menu stays; Down moves from
+    // "No Sound" to "PC Speaker", Enter chooses it.
+    ASSERT_EQ(write(master, "\x1b[24~\x1b[Z\x1b[1;5A\x1b[B", 17), 17);
+    ASSERT_EQ(write(master, "\r", 1), 1);
+    ASSERT_TRUE(read_until(master, seen, "Exit and Save")) << seen;
+    // Ctrl+C: the terminal turns it into an interrupt.
+    ASSERT_EQ(write(master, "\x03", 1), 1);
+    for (std::string rest; read_until(master, rest, "\x01", 3000);) {
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    ASSERT_EQ(tcgetattr(master, &before), 0);
+    EXPECT_TRUE(before.c_lflag & ICANON);
+    EXPECT_TRUE(before.c_lflag & ECHO);
+    // The card was configured (the PC speaker's settings: mono, flags 0), the language not saved.
+    ASSERT_TRUE(fs::exists(c / "SOUNDCRD.INF"));
+    std::FILE* f = std::fopen((c / "VDRVBASE.MUS").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char b[512] = {};
+    const size_t n = std::fread(b, 1, sizeof b, f);
+    std::fclose(f);
+    const size_t cfg = size_t(b[48] | b[49] << 8);
+    ASSERT_LT(cfg + 1 + 20, n);
+    EXPECT_EQ(b[cfg], 1);
+    EXPECT_EQ(b[cfg + 1 + 16] | b[cfg + 1 + 17] | b[cfg + 1 + 18] | b[cfg + 1 + 19], 0) << "PC Speaker, not No Sound";
+    EXPECT_FALSE(fs::exists(c / "INFO.INI"));
+    close(master);
+    fs::remove_all(c);
+}
