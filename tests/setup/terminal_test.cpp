@@ -84,3 +84,16 @@ TEST(SetupInATerminal, ArrowsMoveAndCtrlCLeavesWithTheTerminalRestored) {
     close(master);
     fs::remove_all(c);
 }
+
+TEST(SetupInATerminal, TheEndOfInputLeavesWithoutSaving) {
+    const fs::path c = fs::temp_directory_path() / ("setup_eof_" + std::to_string(getpid()));
+    fs::create_directories(c);
+    const std::string cmd = "TERM=xterm RIZUROV_DRIVE_C=" + c.string() + " " + SETUP_PATH +
+                            " -p 'C:\\' </dev/null >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_FALSE(fs::exists(c / "INFO.INI"));
+    EXPECT_FALSE(fs::exists(c / "SOUNDCRD.INF"));
+    fs::remove_all(c);
+}
