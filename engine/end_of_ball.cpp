@@ -6,6 +6,7 @@
 #include "display/dmd.h"
 #include "display/score.h"
 #include "display/video.h"
+#include "engine/dispatch.h"
 #include "engine/flippers.h"
 #include "engine/game.h"
 #include "engine/kickout.h"
@@ -19,6 +20,7 @@ namespace {
 using BallEnd = TableRules::BallEnd;
 
 constexpr uint8_t kEnterKey = 0x1C;
+constexpr uint8_t kLampUnlit = 2;
 constexpr uint16_t kSecondSeriesGameOverLine = 421;
 
 bool key_down(const Game& g) { return g.last_scan_code < scan::kBreak; }
@@ -83,12 +85,14 @@ bool try_again(Game& g, bool saved) {
     return true;
 }
 
-// A tilted ball loses its bonus and its extra ball, and the tilt ends.
+// A tilted ball loses its bonus and its extra ball (and the lamp that promised it), and the
+// tilt ends.
 void lose_tilted_bonus(Game& g) {
     if (!g.tilted) return;
     g.bonus_total = 0;
+    if (g.extra_ball) set_lamp(g, g.table.shoot_again_lamp, kLampUnlit);
     g.extra_ball = 0;
-    g.tilted = 0;
+    end_tilt(g);
     clear_bonus_counts(g);
     ball_end(g, BallEnd::Tilt);
 }
@@ -210,6 +214,7 @@ void end_of_ball_second(Game& g) {
     ball_end(g, BallEnd::Paid);
 
     if (g.extra_ball) {
+        set_lamp(g, g.table.shoot_again_lamp, kLampUnlit);
         if (g.table.shoot_again_from_tally) {
             g.bonus_tally_frame = 6;  // the tally shows "SHOOT AGAIN" itself
         } else {
@@ -429,6 +434,11 @@ uint16_t bonus_factor(const Game& g) {
         }
     }
     return 1;
+}
+
+void end_tilt(Game& g) {
+    g.tilted = 0;
+    g.tilt_meter = 0;
 }
 
 PlayerStateBlock& tally_player_state(Game& g) {

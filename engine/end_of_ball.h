@@ -48,6 +48,10 @@ struct LampRange {
 void cut_bonus_tally_short(Game& g, std::initializer_list<PlayerWord> words,
                            std::initializer_list<LampRange> lamps = {});
 
+// The tilt ends with its ball: `tilted` and the `tilt_meter` that may still stand above the
+// limit (a player who shook on after TILT) are cleared, so the next ball starts untilted.
+void end_tilt(Game& g);
+
 // What passing the turn on did.
 enum class TurnEnd : uint8_t { NextPlayer, NextBall, GameOver };
 // The next player, or the next ball (player 1), or the end of the game: PlayerState goes to

@@ -352,6 +352,7 @@ struct TableDef {
     BonusFactor bonus_factor = BonusFactor::Multiplier;
     bool ball_save = false;              // second series: a drain in the ball-save time tries again
     bool shoot_again_from_tally = false;  // the tally shows "SHOOT AGAIN" (DELVANE)
+    uint8_t shoot_again_lamp = 0;        // unlit by "SHOOT AGAIN" and by a tilt's loss of the extra ball (0: none)
     BonusScreen bonus_screen;
     bool dim_at_end_of_ball = false;     // first series: the palette dimmed until the launch
     uint8_t lamp_refresh_bytes = 0;      // lamp states redrawn for the next player (0: to the end)

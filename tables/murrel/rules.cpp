@@ -537,7 +537,7 @@ void murrel_end_of_ball(Game& g) {
     }
     if (g.tilted) {
         g.extra_ball = 0;
-        g.tilted = 0;
+        engine::end_tilt(g);
     } else {
         const uint16_t m = f.bonus_multiplier;
         for (uint16_t k = 0; k < m; ++k)

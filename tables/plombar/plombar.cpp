@@ -31,6 +31,7 @@ const engine::TableDef& definition() {
         d.ball_save = true;
         d.bonus_factor = engine::BonusFactor::Doubled;
         d.bonus_multiplier_at = off::bonus_multiplier;
+        d.shoot_again_lamp = 61;
         d.bonus_item_count = 4;
         d.bonus_items[0] = {"SUPERBALL LANES  50K X 1", 50000, 0};
         d.bonus_items[1] = {"PAINT SHOP VISIT 50K X 1", 50000, 0};

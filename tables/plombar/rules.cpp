@@ -676,8 +676,6 @@ void PlombarRules::ball_end_rules(Game& g, BallEnd at) {
     if (at == BallEnd::MultiballClear) {
         fields(g).jackpot_lit = 0;
         set_lamp(g, 1, kUnlit);
-    } else if (at == BallEnd::ShootAgain) {
-        set_lamp(g, 61, kUnlit);
     }
 }
 

@@ -129,9 +129,13 @@ TEST_F(SecondSeries, TiltLosesBonusAndExtraBall) {
     load('1', '3');
     g->bonus_counts = {5, 5, 5, 5};
     g->extra_ball = 1;
+    g->PlayerState.lamp_list()[61] = 1;  // the extra ball's lamp
     g->tilted = 1;
+    g->tilt_meter = 200;  // shaken on after TILT
     end_ball();
     EXPECT_EQ(g->tilted, 0);
+    EXPECT_EQ(g->tilt_meter, 0);
+    EXPECT_EQ(g->PlayerState.lamp_list()[61], 2);
     EXPECT_EQ(g->extra_ball, 0);
     EXPECT_EQ(g->bonus_total, 0u);
     EXPECT_EQ(g->bonus_counts[0], 0);
@@ -319,6 +323,24 @@ TEST(FirstSeries, TryAgainBonusAndGameEnd) {
     EXPECT_EQ(g.game_over, 1);
     EXPECT_EQ(g.fade_limit, 0xFF);
     EXPECT_EQ(g.PlayerSaveAreas[0].score(), 500u + 200000u);
+}
+
+TEST(FirstSeries, TiltEndsWithItsMeter) {
+    const engine::TableDef def = tables::grellin::definition();
+    Loaded l(def, '1', '3');
+    engine::Game& g = l.g();
+    l.run.host.each_frame = [&g](plat::Machine&, uint64_t frame) {  // the scores' key wait
+        if (frame % 100 == 0) g.last_scan_code = 0x39;
+        if (frame % 100 == 1) g.last_scan_code = 0xB9;
+    };
+    g.tilted = 1;
+    g.tilt_meter = 100;
+    g.extra_ball = 1;
+    engine::end_of_ball(g);
+    EXPECT_EQ(g.tilted, 0);
+    EXPECT_EQ(g.tilt_meter, 0);
+    EXPECT_EQ(g.extra_ball, 0);
+    EXPECT_EQ(g.ball_number, 2);
 }
 
 // The host asks the program to leave while the first series' game-over screens wait for a

@@ -94,4 +94,30 @@ TEST(MainLoopEndToEnd, LaunchRunsUpTheLaneEnterSlidesTheStripNudgesTilt) {
     fs::remove_all(dir);
 }
 
+// A player who shakes on after TILT until the ball is lost: the end of the ball ends the tilt
+// with its meter, so the next ball is played untilted.
+TEST(MainLoopEndToEnd, ShakingOnAfterTiltDoesNotTiltTheNextBall) {
+    const fs::path dir = fs::temp_directory_path() / ("mainloop_tilt_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path script = dir / "tilt.txt";
+    {
+        std::ofstream s(script);
+        s << "at 200 press space\n"
+          << "at 240 release space\n"
+          << "at 300 ball 0 150 60 0 0\n"  // high on the playfield, where nudges count
+          << "at 300 press z\n"             // held until the end: a nudge every 10 frames
+          << "at 330 dump " << (dir / "tilted.json").string() << "\n"
+          << "at 900 dump " << (dir / "next.json").string() << "\n"
+          << "at 901 quit\n";
+    }
+    ASSERT_EQ(run(bin("rizurov") + " plombar --headless --script " + script.string()), 0);
+    const std::string tilted = slurp(dir / "tilted.json"), next = slurp(dir / "next.json");
+    EXPECT_EQ(field(tilted, "tilted"), 1);
+    EXPECT_EQ(field(tilted, "ball_number"), 1);
+    EXPECT_EQ(field(next, "ball_number"), 2);
+    EXPECT_EQ(field(next, "tilted"), 0) << next;
+    EXPECT_EQ(field(next, "tilt_meter"), 0);
+    fs::remove_all(dir);
+}
+
 }  // namespace
