@@ -64,7 +64,7 @@ void HostBase::take_shot(const ScriptCommand& c) {
     if (program_.text_mode()) {
         std::ofstream f(c.text, std::ios::binary);
         f << text_screen_utf8(m_);
-        if (!f) script_fail(c, "cannot write " + c.text);
+        if (!f) script_fail(c, "cannot write " + quote_token(c.text));
         return;
     }
     std::vector<uint32_t> px(plat::kScreenW * plat::kScreenH);
@@ -80,7 +80,7 @@ void HostBase::write_dump(const ScriptCommand& c, uint64_t frame) {
     w.end_object();
     std::ofstream f(c.text, std::ios::binary);
     f << w.str() << "\n";
-    if (!f) script_fail(c, "cannot write " + c.text);
+    if (!f) script_fail(c, "cannot write " + quote_token(c.text));
 }
 
 void HostBase::write_map(const ScriptCommand& c) {
@@ -88,7 +88,7 @@ void HostBase::write_map(const ScriptCommand& c) {
     if (!program_.read_map(map)) script_fail(c, "this program has no playfield map");
     std::ofstream f(c.text, std::ios::binary);
     f.write(reinterpret_cast<const char*>(map.data()), std::streamsize(map.size()));
-    if (!f) script_fail(c, "cannot write " + c.text);
+    if (!f) script_fail(c, "cannot write " + quote_token(c.text));
 }
 
 void HostBase::run_script(uint64_t frame) {
@@ -104,7 +104,7 @@ void HostBase::run_script(uint64_t frame) {
                 break;
             }
             case ScriptCommand::Kind::Set:
-                if (!program_.set_variable(c.text, c.args[0])) script_fail(c, "unknown variable '" + c.text + "'");
+                if (!program_.set_variable(c.text, c.args[0])) script_fail(c, "unknown variable " + quote_token(c.text));
                 break;
             case ScriptCommand::Kind::Dump: write_dump(c, frame); break;
             case ScriptCommand::Kind::Shot: take_shot(c); break;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -54,7 +55,7 @@ Parsed parse_options(int argc, char** argv, HostOptions& o) {
             if (i + 1 >= argc) { std::fprintf(stderr, "%s: --script needs a file\n", argv[0]); return Parsed::Error; }
             o.script_path = argv[++i];
         } else if (a == "--frames") {
-            if (!value(v, 1, int64_t(1) << 40)) return Parsed::Error;
+            if (!value(v, 1, kMaxFrame)) return Parsed::Error;
             o.frames = v;
         } else if (a == "--scale") {
             if (!value(v, 1, kMaxScale)) return Parsed::Error;
@@ -111,8 +112,10 @@ int run_program(int argc, char** argv, Program& program) {
     }
     std::vector<ScriptCommand> script;
     if (!opt.script_path.empty()) {
-        std::ifstream f(opt.script_path, std::ios::binary);
-        if (!f) {
+        std::error_code ec;
+        std::ifstream f;
+        if (!std::filesystem::is_directory(opt.script_path, ec)) f.open(opt.script_path, std::ios::binary);
+        if (!f.is_open()) {
             std::fprintf(stderr, "%s: cannot read the script %s\n", argv[0], opt.script_path.c_str());
             return 2;
         }

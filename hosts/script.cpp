@@ -14,6 +14,24 @@ bool to_int(std::string_view s, int64_t& out) {
 }
 }  // namespace
 
+std::string quote_token(std::string_view token) {
+    constexpr size_t kShown = 40;
+    std::string out = "'";
+    for (size_t i = 0; i < token.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(token[i]);
+        if (c < 0x20 || c >= 0x7F || c == '\\') {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    out += token.size() > kShown ? "'..." : "'";
+    return out;
+}
+
 std::vector<ScriptCommand> parse_script(std::string_view text, const std::string& name) {
     std::vector<ScriptCommand> out;
     int line_no = 0;
@@ -37,21 +55,22 @@ std::vector<ScriptCommand> parse_script(std::string_view text, const std::string
         };
         int64_t frame = 0;
         if (w.size() < 3 || w[0] != "at") throw fail("expected 'at FRAME COMMAND ...'");
-        if (!to_int(w[1], frame) || frame < 0) throw fail("bad frame number '" + w[1] + "'");
+        if (!to_int(w[1], frame) || frame < 0) throw fail("bad frame number " + quote_token(w[1]));
+        if (frame > kMaxFrame) throw fail("frame " + w[1] + " is beyond the last frame a run may reach (2^40)");
         ScriptCommand c;
         c.line = line_no;
         c.frame = uint64_t(frame);
         const std::string& cmd = w[2];
         auto need = [&](size_t lo, size_t hi) {
             if (w.size() < lo + 3 || w.size() > hi + 3)
-                throw fail("'" + cmd + "' takes " +
+                throw fail(quote_token(cmd) + " takes " +
                            (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
                            " argument(s)");
         };
         if (cmd == "press" || cmd == "release" || cmd == "tap") {
             need(1, 1);
             plat::KeyBytes make, brk;
-            if (!plat::key_bytes_for_name(w[3], make, brk)) throw fail("unknown key '" + w[3] + "'");
+            if (!plat::key_bytes_for_name(w[3], make, brk)) throw fail("unknown key " + quote_token(w[3]));
             c.text = w[3];
             if (cmd == "release") {
                 c.kind = ScriptCommand::Kind::Release;
@@ -71,13 +90,13 @@ std::vector<ScriptCommand> parse_script(std::string_view text, const std::string
         } else if (cmd == "ball") {
             need(5, 6);
             for (size_t i = 3; i < w.size(); ++i)
-                if (!to_int(w[i], c.args[i - 3])) throw fail("bad number '" + w[i] + "'");
+                if (!to_int(w[i], c.args[i - 3])) throw fail("bad number " + quote_token(w[i]));
             if (c.args[0] < 0 || c.args[0] > 4) throw fail("ball slot must be 0 to 4");
             c.kind = ScriptCommand::Kind::Ball;
             out.push_back(c);
         } else if (cmd == "set") {
             need(2, 2);
-            if (!to_int(w[4], c.args[0])) throw fail("bad number '" + w[4] + "'");
+            if (!to_int(w[4], c.args[0])) throw fail("bad number " + quote_token(w[4]));
             c.kind = ScriptCommand::Kind::Set;
             c.text = w[3];
             out.push_back(c);
@@ -93,7 +112,7 @@ std::vector<ScriptCommand> parse_script(std::string_view text, const std::string
             c.kind = ScriptCommand::Kind::Quit;
             out.push_back(c);
         } else {
-            throw fail("unknown command '" + cmd + "'");
+            throw fail("unknown command " + quote_token(cmd));
         }
         if (end == text.size()) break;
     }

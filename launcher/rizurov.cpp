@@ -96,7 +96,9 @@ int main(int argc, char** argv) {
         const int code = WEXITSTATUS(status);
         if (code == 127) return code;
         const auto results = launcher::read_results(m);
-        if (!results) {
+        if (!results && code == 2) {
+            // The host has said why the program did not run (a script or option error).
+        } else if (!results) {
             std::printf("%s: no results came back\n", o.table.c_str());
         } else {
             const int shown = s.demo ? 1 : s.players;

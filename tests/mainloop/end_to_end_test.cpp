@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,39 @@ TEST(MainLoopEndToEnd, LaunchRunsUpTheLaneEnterSlidesTheStripNudgesTilt) {
     const std::string tilt = slurp(dir / "tilt.json");
     EXPECT_EQ(field(tilt, "tilted"), 1);
     EXPECT_NE(tilt.find(R"("message":{"text":"TILT")"), std::string::npos) << tilt;
+    fs::remove_all(dir);
+}
+
+// Script errors through the launcher: a folder is no script, a bad token is quoted short
+// and safe, a frame beyond the longest run is refused; the launcher adds nothing to the error.
+TEST(MainLoopEndToEnd, ScriptErrorsThroughTheLauncherSayOnlyTheError) {
+    const fs::path dir = fs::temp_directory_path() / ("mainloop_scripterr_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    };
+    const struct {
+        std::string script;
+        std::string says;
+    } cases[] = {
+        {dir.string(), "cannot read the script " + dir.string() + "\n"},
+        {write("long.txt", "at 1 press " + std::string(100000, 'q') + "\x1b\n"),
+         "long.txt:1: unknown key '" + std::string(40, 'q') + "'...\n"},
+        {write("far.txt", "at 10 quit\nat 9223372036854775807 tap space\n"), "far.txt:2: frame"},
+    };
+    for (const auto& c : cases) {
+        const fs::path out = dir / "out.txt";
+        const std::string command = bin("rizurov") + " plombar --headless --script '" + c.script + "' >" +
+                                    out.string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.script;
+        const std::string said = slurp(out);
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_EQ(said.find("no results"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
     fs::remove_all(dir);
 }
 

@@ -47,6 +47,37 @@ TEST(Script, ErrorsNameTheLine) {
     }
 }
 
+// Frames beyond the longest run are refused (a frame near 2^63 would wrap the run's end).
+TEST(Script, FramesBeyondTheLongestRunAreRefused) {
+    EXPECT_EQ(host::parse_script("at 1099511627776 tap space\n").back().frame, (uint64_t(1) << 40) + 1);
+    for (const char* text : {"at 1099511627777 quit\n", "at 9223372036854775806 tap space\n",
+                             "at 1\nat 9223372036854775807 quit\n"}) {
+        try {
+            host::parse_script(text, "s");
+            ADD_FAILURE() << text;
+        } catch (const host::ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find("s:"), std::string::npos) << e.what();
+        }
+    }
+}
+
+// An error quotes at most 40 bytes of the bad token, control and other raw bytes escaped.
+TEST(Script, ErrorsQuoteAShortSafeFormOfTheToken) {
+    EXPECT_EQ(host::quote_token("nokey"), "'nokey'");
+    EXPECT_EQ(host::quote_token(std::string("a\x1b[2J\x01\xff\\b", 9)), "'a\\x1b[2J\\x01\\xff\\x5cb'");
+    EXPECT_EQ(host::quote_token(std::string(50, 'k')), "'" + std::string(40, 'k') + "'...");
+    const std::string huge = "at 1 press " + std::string(5'000'000, '\x07') + "\n";
+    try {
+        host::parse_script(huge, "s");
+        ADD_FAILURE();
+    } catch (const host::ScriptError& e) {
+        const std::string what = e.what();
+        EXPECT_LT(what.size(), 250u);
+        EXPECT_EQ(what.find('\x07'), std::string::npos);
+        EXPECT_EQ(what.rfind("s:1: unknown key '\\x07", 0), 0u) << what;
+    }
+}
+
 TEST(Json, WritesNestedValuesWithEscapes) {
     host::JsonWriter w;
     w.begin_object();
