@@ -557,6 +557,7 @@ void main_loop_pass(Game& g) {
     g.rules->frame_rules(g);  // 5
     attract_texts(g);         // 6
     main_loop_sound(g);       // 7
+    g.rules->after_sound_rules(g);
     counters(g);              // 8
     if (drains(g) && g.table.plunger_lane) serve(g);  // 9-10
     follow_balls(g);          // 11

@@ -140,6 +140,8 @@ public:
     // The main loop's points for the rules, in the order a pass meets them.
     // Every pass of play, after the skill-shot window (before the attract texts).
     virtual void frame_rules(Game&) {}
+    // After the sound step of every pass (the queued request, the sweeps, sound_now).
+    virtual void after_sound_rules(Game&) {}
     // After the ball of `slot` drained; `multiball_ended` when that drain brought
     // extra_balls_in_play down to 0 (the table ends its multiball: lamp and flag).
     virtual void drain_rules(Game&, int /*slot*/, bool /*multiball_ended*/) {}

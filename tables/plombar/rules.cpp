@@ -17,23 +17,22 @@ using engine::Game;
 PlombarRules& rules_of(Game& g) { return static_cast<PlombarRules&>(*g.rules); }
 PlayerFields fields(Game& g) { return PlayerFields(g.PlayerState); }
 
-// ---------------------------------------------------------------- lamps, score, messages, sounds
-
-void show_message(Game& g, const Message& m) { shared::show_message(g, rules_of(g).shown, m); }
-
 namespace {
-void show_message_and_append(Game& g, const Message& m, std::string_view text, uint16_t at) {
-    shared::show_message_and_append(g, rules_of(g).shown, m, text, at);
-}
+
+// The ball a handler works on, as the scan hands it over (CurrentBall): position, velocity,
+// level and trigger cooldown; `override` is set when the handler moved it or changed its
+// velocity.
+struct Ball {
+    explicit Ball(Game& g)
+        : x(g.CurrentBall.x), y(g.CurrentBall.y), vx(g.CurrentBall.vx), vy(g.CurrentBall.vy),
+          level(g.CurrentBall.level), element_cooldown(g.element_cooldown), override(g.ball_override) {}
+    int16_t &x, &y, &vx, &vy;
+    uint8_t& level;
+    uint8_t& element_cooldown;
+    uint8_t& override;
+};
+
 }  // namespace
-
-void append_medium(Game& g, std::string_view text, uint16_t offset) {
-    shared::append_medium(g, rules_of(g).shown, text, offset);
-}
-
-void append_number(Game& g, uint32_t value, uint16_t offset) {
-    shared::append_number(g, rules_of(g).shown, value, offset);
-}
 
 // ---------------------------------------------------------------- state and variables
 
@@ -85,23 +84,12 @@ void PlombarRules::register_variables(Game& g, engine::VarRegistry& v) {
     v.add("ramps_level_raised", ramps_level_raised);
     v.add("chest_gate_reset_request", chest_gate_reset_request);
     v.add("toy_chest_value", toy_chest_value);
-    for (size_t i = 0; i < kickout_timer.size(); ++i) {
-        v.add("kickout_timer[" + std::to_string(i) + "]", kickout_timer[i].value);
-        engine::register_kickout_timer(g, kickout_timer[i]);
-    }
+    shared::add_hole_timers(v, g, kickout_timer);
 }
 
 // ---------------------------------------------------------------- shared pieces of the handlers
 
 namespace {
-
-void place(Ball& b, int16_t x, int16_t y, int16_t vx, int16_t vy) {
-    b.x = x;
-    b.y = y;
-    b.vx = vx;
-    b.vy = vy;
-    b.override = 1;
-}
 
 // The holes: hold 90, award at 85; the first contact lights the hole's lamp, the eject puts
 // it out.
@@ -136,26 +124,6 @@ void ramps_rule(Game& g, uint8_t bit) {
     }
 }
 
-void jackpot_award(Game& g, Ball& b) {
-    PlayerFields f = fields(g);
-    engine::start_sweep(g, engine::kDoubleFallingSweep, 11000, 0x0F, 0x0D);
-    f.jackpot_lit = 0;
-    set_lamp(g, 1, kUnlit);
-    show_message(g, {"JACKPOT  JACKPOT", 960, 1, kLarge});
-    append_number(g, f.jackpot_value, 5523);
-    engine::add_to_score(g, f.jackpot_value);
-    b.element_cooldown = 15;
-}
-
-void path_award(Game& g, Ball& b) {
-    rules_of(g).path_windows = {0, 0};
-    show_message(g, {"TOY EXPRESS-2M", 2240, 1, kLarge, 0x40});
-    engine::add_to_score(g, 2000000);
-    b.element_cooldown = 15;
-    ++g.bonus_counts[kBonusToyExpress];
-    engine::start_sweep(g, engine::kDoubleFallingSweep, 11000, 0x0A, 0x08);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the table's own routines
@@ -174,7 +142,7 @@ void spell_next_letter(Game& g) {
     const uint16_t count = f.title_letter_count;
     set_lamp(g, 49 + count, kLit);
     if (count >= 1 && count <= 6) {
-        show_message_and_append(g, {TitleLetters[count - 1u], 640, 1, kLarge, 0x71},
+        shared::show_message_and_append(g, {TitleLetters[count - 1u], 640, 1, kLarge, 0x71},
                                 "SPELL PLOMBAR TO LITE JACKPOT", 5441);
         engine::add_to_score(g, 1000000);
     } else {
@@ -206,15 +174,8 @@ void cooldown_only_handler(Game& g, uint8_t) {
     Ball b(g); b.element_cooldown = 5; }
 
 void path_end_handler(Game& g, uint8_t colour) {
-    Ball b(g);
-    PlombarRules& r = rules_of(g);
-    const size_t end = colour == 0xB5 ? 0 : 1;
-    if (r.path_windows[1 - end] != 0) {
-        path_award(g, b);
-        return;
-    }
-    r.path_windows[end] = 120;
-    b.element_cooldown = 10;
+    static constexpr shared::PathForm kToyExpress = {0xB5, {"TOY EXPRESS-2M", 2240, 1, kLarge, 0x40}, kBonusToyExpress};
+    shared::path_end(g, colour, rules_of(g).path_windows, kToyExpress);
 }
 
 void game_lanes_handler(Game& g, uint8_t colour) {
@@ -301,24 +262,10 @@ void clown_targets_handler(Game& g, uint8_t) {
 }
 
 void passage_hole_handler(Game& g, uint8_t colour) {
-    auto award = [](Game& gg) {
-        engine::add_to_score(gg, 100000);
-        engine::start_sweep(gg, engine::kRisingSweep, 10000, 0x0D, 0);
-        engine::add_to_score(gg, 30000);
-    };
-    auto out = [](Game& gg) {
-        PlayerFields f = fields(gg);
-        if (f.junk_heap_open == 1) {
-            f.junk_heap_open = 0;
-            set_lamp(gg, 47, kUnlit);
-            eject(gg, 11, 162, 0, 150, 25, 62);
-            show_message(gg, {"INTO THE JUNK HEAP", 2240, 9, kMedium, 0x22});
-        } else {
-            eject(gg, 28, 164, 100, 130, 25, 62);
-            show_message(gg, {"NOT READY FOR JUNK HEAP", 2240, 9, kMedium, 0x22});
-        }
-    };
-    hole(g, colour, kJunkHeapTimer, kHole, lamp_on(62), award, out);
+    static constexpr shared::PassageHoleForm kJunkHeapEntry = {
+        62, off::junk_heap_open, 47, {11, 162, 0, 150, 25}, {28, 164, 100, 130, 25}, 0, nullptr,
+        "INTO THE JUNK HEAP", "NOT READY FOR JUNK HEAP", 0x22};
+    shared::passage_hole(g, colour, rules_of(g).kickout_timer[kJunkHeapTimer], kJunkHeapEntry);
 }
 
 void junk_heap_hole_handler(Game& g, uint8_t colour) {
@@ -372,73 +319,26 @@ void award_level_hole_handler(Game& g, uint8_t colour) {
 }
 
 void lock_hole_handler(Game& g, uint8_t colour) {
-    auto award = [](Game& gg) {
-        PlayerFields f = fields(gg);
-        if (f.multiball_ready == 1) {
-            set_lamp(gg, 17, kUnlit);
-            engine::release_balls(gg);
-            f.multiball_ready = 0;
-            f.locks_made = 0;
-            show_message(gg, {"BALLS RELEASED", 2240, 1, kLarge});
-            engine::start_sweep(gg, engine::kRisingSweep, 5000, 0x0D, 0);
-            engine::add_to_score(gg, 50000);
-            return;
-        }
-        if (f.lock_lit == 1 && gg.extra_balls_in_play == 0) {
-            f.lock_lit = 0;
-            if (f.locks_made < 2) {
-                // The ball is locked: it goes back to the shooter lane at rest.
-                f.locks_made += 1;
-                Ball b(gg);
-                place(b, 284, 336, 0, 0);
-                rules_of(gg).kickout_timer[kLockTimer].reset();
-                show_message(gg, {"BALL LOCKED", 2560, 1, kLarge});
-                b.element_cooldown = 30;
-                request_sound(gg, 0x0D);
-                set_lamp(gg, 16, kUnlit);
-                set_lamp(gg, 17, kUnlit);
-                raise_assembly_line_level(gg);
-                return;
-            }
-            set_lamp(gg, 16, kUnlit);
-            set_lamp(gg, 17, kBlinking);
-            f.multiball_ready = 1;
-            return;
-        }
-        f.bumper_value += 10000;
-        sound_at_once(gg, 0x0E, 3000);
-    };
-    auto out = [](Game& gg) { eject(gg, 140, 103, 20, 10, 15, 0); };
-    hole(g, colour, kLockTimer, kHole, engine::no_hole_action, award, out);
+    static constexpr shared::LockHoleForm kLock = {kSharedFields, 0, {140, 103, 20, 10, 15}, raise_assembly_line_level};
+    shared::lock_hole(g, colour, rules_of(g).kickout_timer[kLockTimer], kLock);
 }
 
 void millions_ramp_handler(Game& g, uint8_t) {
-    Ball b(g);
-    if (b.level != 1) {
-        b.element_cooldown = 1;
-        return;
-    }
-    PlayerFields f = fields(g);
-    ++g.bonus_counts[kBonusSkateboard];
-    ramps_rule(g, 2);
-    set_lamps(g, 48, 49, kBlinking);
-    f.superball_window = 360;
-    if (f.jackpot_lit == 1) {
-        jackpot_award(g, b);
-        return;
-    }
-    uint32_t award = 200000;
-    std::string_view text = "SKATEBOARD RAMP";
-    if (f.skateboard_millions_window != 0) {
-        f.skateboard_millions_window = 0;
-        set_lamp(g, 2, kUnlit);
-        award = 2000000;
-        text = "SKATEBOARD MILLIONS";
-    }
-    engine::add_to_score(g, times_level(g, award));
-    show_message(g, {text, 2560, 2, kLarge, 0x11});
-    engine::start_sweep(g, engine::kSlowRisingSweep, 5000, 0x11, 0);
-    b.element_cooldown = 15;
+    static constexpr shared::MillionsRampForm kSkateboard = {
+        kSharedFields,
+        off::skateboard_millions_window,
+        2,
+        kBonusSkateboard,
+        [](Game& gg) {
+            ramps_rule(gg, 2);
+            set_lamps(gg, 48, 49, kBlinking);
+            fields(gg).superball_window = 360;
+        },
+        [](Game& gg) { return uint32_t(fields(gg).assembly_line_level); },
+        "SKATEBOARD RAMP",
+        "SKATEBOARD MILLIONS",
+        0x11};
+    shared::millions_ramp(g, kSkateboard);
 }
 
 void paint_shop_ramp_handler(Game& g, uint8_t) {
@@ -476,7 +376,7 @@ void superball_lane_handler(Game& g, uint8_t colour) {
         set_lamps(g, 48, 49, kUnlit);
         show_message(g, {"SUPERBALL", 2240, 10, kLarge, 0x71});
         engine::add_to_score(g, times_level(g, 1000000));
-        place(b, b.x, b.y, -200, 400);
+        shared::place_ball(g, b.x, b.y, -200, 400);
         b.element_cooldown = 20;
         request_sound(g, 0);
         return;
@@ -492,98 +392,40 @@ void superball_lane_handler(Game& g, uint8_t colour) {
     hole(g, colour, kSuperballTimer, kHole, first, award, out);
 }
 
-void outlanes_handler(Game& g, uint8_t) {
-    Ball b(g);
-    show_message(g, {"500,000", 1600, 1, kLarge});
-    engine::add_to_score(g, 500000);
-    sound_at_once(g, 0x0C, 4000);
-    b.element_cooldown = 15;
-}
+void outlanes_handler(Game& g, uint8_t) { shared::outlanes(g, 0x0C); }
 
 void multiplier_lanes_handler(Game& g, uint8_t) {
-    Ball b(g);
-    PlayerFields f = fields(g);
-    const size_t lane = b.x < 126 ? 0 : b.x < 152 ? 1 : b.x < 177 ? 2 : 3;
-    set_lamp(g, 3 + int(lane), kLit);
-    if (f.multiplier_lane_flags[lane] == 1) {
-        b.element_cooldown = 15;
-        return;
-    }
-    request_sound(g, 8);
-    f.multiplier_lane_flags[lane] = 1;
-    engine::add_to_score(g, 10000);
-    b.element_cooldown = 10;
-    for (size_t i = 0; i < 4; ++i)
-        if (f.multiplier_lane_flags[i] != 1) return;
-    for (size_t i = 0; i < 4; ++i) f.multiplier_lane_flags[i] = 2;
-    set_lamps(g, 3, 6, kUnlit);
-    engine::add_to_score(g, 20000);
-    engine::start_sweep(g, engine::kFallingSweep, 10000, 0x07, 0);
-    if (f.bonus_multiplier < 4) {
-        f.bonus_multiplier += 1;
-        set_lamp(g, 55 + f.bonus_multiplier, kLit);
-        show_message(g, {"MULTIPLIER ADVANCE", 2560, 7, kMedium, 0x0A});
-    }
+    static constexpr shared::MultiplierLanesForm kLanes = {kSharedFields, {126, 152, 177}, 8, 0x07, 1, 55};
+    shared::multiplier_lanes(g, kLanes);
 }
-
-
-
-
-namespace {
-// A handler that also counts its contacts.
-template <Handler H>
-void counted(Game& g, uint8_t colour) {
-    ++rules_of(g).element_hits[size_t(colour - 0xAA) % 90];
-    H(g, colour);
-}
-}  // namespace
 
 const engine::TriggerJumpTable TriggerJumpTable = [] {
     engine::TriggerJumpTable t{};
     t.fill(engine::no_element_handler);
     auto at = [&](int colour, Handler h) { t[size_t(colour - 0xAA)] = h; };
-    at(0xB5, counted<path_end_handler>);
-    at(0xB6, counted<path_end_handler>);
-    for (int c = 0xB7; c <= 0xBA; ++c) at(c, counted<game_lanes_handler>);
-    for (int c = 0xBB; c <= 0xBE; ++c) at(c, counted<toy_chest_targets_handler>);
-    at(0xBF, counted<passage_hole_handler>);
-    at(0xC0, counted<clown_targets_handler>);
-    at(0xC1, counted<multiplier_lanes_handler>);
-    at(0xC2, counted<millions_ramp_handler>);
-    at(0xC3, counted<paint_shop_ramp_handler>);
-    at(0xC4, counted<lock_hole_handler>);
-    at(0xC5, counted<superball_lane_handler>);
-    at(0xC6, counted<award_level_hole_handler>);
-    at(0xC7, counted<junk_heap_hole_handler>);
-    at(0xC8, counted<engine::deflector_handler>);
-    at(0xC9, counted<engine::enter_ramp_handler>);
-    at(0xCA, counted<engine::leave_ramp_handler>);
-    at(0xCB, counted<engine::leave_ramp_handler>);
-    at(0xCC, counted<outlanes_handler>);
-    for (int c = 0xCD; c <= 0xCF; ++c) at(c, counted<cooldown_only_handler>);
+    at(0xB5, shared::counted<path_end_handler>);
+    at(0xB6, shared::counted<path_end_handler>);
+    for (int c = 0xB7; c <= 0xBA; ++c) at(c, shared::counted<game_lanes_handler>);
+    for (int c = 0xBB; c <= 0xBE; ++c) at(c, shared::counted<toy_chest_targets_handler>);
+    at(0xBF, shared::counted<passage_hole_handler>);
+    at(0xC0, shared::counted<clown_targets_handler>);
+    at(0xC1, shared::counted<multiplier_lanes_handler>);
+    at(0xC2, shared::counted<millions_ramp_handler>);
+    at(0xC3, shared::counted<paint_shop_ramp_handler>);
+    at(0xC4, shared::counted<lock_hole_handler>);
+    at(0xC5, shared::counted<superball_lane_handler>);
+    at(0xC6, shared::counted<award_level_hole_handler>);
+    at(0xC7, shared::counted<junk_heap_hole_handler>);
+    at(0xC8, shared::counted<engine::deflector_handler>);
+    at(0xC9, shared::counted<engine::enter_ramp_handler>);
+    at(0xCA, shared::counted<engine::leave_ramp_handler>);
+    at(0xCB, shared::counted<engine::leave_ramp_handler>);
+    at(0xCC, shared::counted<outlanes_handler>);
+    for (int c = 0xCD; c <= 0xCF; ++c) at(c, shared::counted<cooldown_only_handler>);
     return t;
 }();
 
 // ---------------------------------------------------------------- blocks inside the engine
-
-namespace {
-
-// A hole's lamp is lit only while the hole holds a ball: a hold that ended without its eject
-// (the engine empties the timer of a ball it lost) puts the lamp out too.
-void hole_lamps_follow_their_timers(Game& g) {
-    PlombarRules& r = rules_of(g);
-    static constexpr struct {
-        HoleTimer t;
-        int lamp;
-    } kLamps[] = {{kJunkHeapTimer, 62}, {kJunkHeapTimer, 63}, {kDisplayToyTimer, 15}};
-    for (const auto& l : kLamps) {
-        const uint8_t state = lamp(g, l.lamp);
-        if (r.kickout_timer[l.t].value == 0 && (state == kLit || state == display::lamp::kOn))
-            set_lamp(g, l.lamp, kUnlit);
-    }
-}
-
-}  // namespace
 
 void PlombarRules::frame_rules(Game& g) {
     PlombarRules& r = *this;
@@ -607,11 +449,7 @@ void PlombarRules::frame_rules(Game& g) {
     // (c) the ball save
     if (g.ball_save_timer) --g.ball_save_timer;
     // (d) a new bumper value is shown
-    if (uint16_t(f.bumper_value) != f.bumper_value_shown) {
-        f.bumper_value_shown = uint16_t(f.bumper_value);
-        show_message(g, {"BUMPERVALUE NOW", 640, 1, kMedium});
-        append_number(g, f.bumper_value, 5500);
-    }
+    shared::show_new_bumper_value(g, kSharedFields);
     // (e) the superball window
     if (f.superball_window != 0) {
         f.superball_window -= 1;
@@ -625,7 +463,9 @@ void PlombarRules::frame_rules(Game& g) {
         f.skateboard_millions_window -= 1;
         if (f.skateboard_millions_window == 0) set_lamp(g, 2, kUnlit);
     }
-    hole_lamps_follow_their_timers(g);
+    shared::hole_lamps_follow_their_timers(g, {{&r.kickout_timer[kJunkHeapTimer], 62},
+                                               {&r.kickout_timer[kJunkHeapTimer], 63},
+                                               {&r.kickout_timer[kDisplayToyTimer], 15}});
     tables::shared::keep_shooter_lane_ball_launchable(g, 3);
 }
 
@@ -645,9 +485,7 @@ void PlombarRules::bonus_cut_short(Game& g) {
 }
 
 void PlombarRules::drain_rules(Game& g, int, bool multiball_ended) {
-    if (!multiball_ended) return;
-    set_lamp(g, 1, kUnlit);
-    fields(g).jackpot_lit = 0;
+    if (multiball_ended) shared::end_multiball(g, kSharedFields);
 }
 
 void PlombarRules::lane_change(Game& g) {
@@ -663,19 +501,11 @@ void PlombarRules::bumper_contact(Game& g, int slot, uint8_t colour) {
     engine::bumper_contact(g, slot, colour, fields(g).bumper_value);
 }
 
-void PlombarRules::release_balls_rules(Game& g) {
-    PlayerFields f = fields(g);
-    f.multiball_ready = 0;
-    f.lock_lit = 0;
-    set_lamp(g, 17, kUnlit);
-    f.jackpot_lit = 1;
-    set_lamp(g, 1, kBlinking);
-}
+void PlombarRules::release_balls_rules(Game& g) { shared::lock_released(g, kSharedFields); }
 
 void PlombarRules::ball_end_rules(Game& g, BallEnd at) {
     if (at == BallEnd::MultiballClear) {
-        fields(g).jackpot_lit = 0;
-        set_lamp(g, 1, kUnlit);
+        shared::end_multiball(g, kSharedFields);
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "engine/dispatch.h"
 #include "engine/game.h"
@@ -15,23 +14,10 @@
 
 namespace tables::plombar {
 
-// The ball a handler works on, as the scan hands it over (CurrentBall): position, velocity,
-// level and trigger cooldown; `override` is set when the handler moved it or changed its
-// velocity.
-struct Ball {
-    explicit Ball(engine::Game& g)
-        : x(g.CurrentBall.x), y(g.CurrentBall.y), vx(g.CurrentBall.vx), vy(g.CurrentBall.vy),
-          level(g.CurrentBall.level), element_cooldown(g.element_cooldown), override(g.ball_override) {}
-    int16_t &x, &y, &vx, &vy;
-    uint8_t& level;
-    uint8_t& element_cooldown;
-    uint8_t& override;
-};
-
 // The kick-out holes' timers (the junk heap entry and the junk heap hole share one).
 enum HoleTimer : uint8_t { kJunkHeapTimer = 0, kDisplayToyTimer = 1, kLockTimer = 2, kSuperballTimer = 3 };
 
-class PlombarRules : public engine::TableRules {
+class PlombarRules : public shared::SecondSeriesRules {
 public:
     // ---- table variables (shared by the players) ----
     std::array<uint16_t, 2> path_windows{};  // left and right end of the toy express
@@ -40,11 +26,6 @@ public:
     uint16_t chest_gate_reset_request = 0;
     uint32_t toy_chest_value = 0;
     std::array<engine::KickoutTimer, 4> kickout_timer{};  // by HoleTimer
-    // Contacts handed to each element handler so far, by colour - AAh (for the play check).
-    std::array<uint32_t, 90> element_hits{};
-
-    // ---- the message the rules started last, with its place, effect, font and colour ----
-    shared::ShownMessage shown;
 
     void register_variables(engine::Game& g, engine::VarRegistry& v) override;
     void init_player_state(engine::Game& g) override;
@@ -71,9 +52,9 @@ using shared::lamp;
 using shared::request_sound;
 using shared::set_lamps;
 using shared::sound_at_once;
-void show_message(engine::Game& g, const Message& m);
-void append_medium(engine::Game& g, std::string_view text, uint16_t offset);
-void append_number(engine::Game& g, uint32_t value, uint16_t offset);
+using shared::show_message;
+using shared::append_medium;
+using shared::append_number;
 
 // ---- the element handlers, by trigger colour ----
 using Handler = engine::ElementHandler;

@@ -8,6 +8,7 @@
 
 #include "engine/game.h"
 #include "tables/shared/rule_kit.h"
+#include "tables/shared/second_series_rules.h"
 
 namespace tables::plombar {
 
@@ -46,6 +47,12 @@ constexpr size_t kEnd = title_letter_count + 2;
 constexpr uint16_t kPlayerStateSize = 143;
 static_assert(off::lock_lit == 70, "the rule fields follow the lamp list");
 static_assert(off::kEnd <= kPlayerStateSize, "the rule fields fit the player block");
+
+// The fields of the routines shared with the tables built on this rule layout.
+inline constexpr shared::SharedOffsets kSharedFields = {
+    off::lock_lit,     off::multiball_ready, off::multiplier_lane_flags, off::bonus_multiplier,
+    off::bumper_value, off::jackpot_value,   off::bumper_value_shown,    off::lane_change_latch,
+    off::locks_made,   off::jackpot_lit};
 
 // The rule fields of one player block.
 struct PlayerFields {
