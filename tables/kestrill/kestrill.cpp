@@ -1,5 +1,7 @@
 #include "tables/kestrill/kestrill.h"
 
+#include "tables/kestrill/rules.h"
+
 namespace tables::kestrill {
 
 const engine::TableDef& definition() {
@@ -10,7 +12,11 @@ const engine::TableDef& definition() {
         d.score_cycle_colour = 0x2B;
         d.tuning = {17, 17, 5, 2, 2, 2, 2, 3, 3, 4};
         d.physics.set_upper_walls(0xB2, 0xB6);
-        d.player_state_size = 143;
+        d.player_state_size = kPlayerStateSize;
+        d.lamp_count = kLampCount;
+        d.attract_texts = AttractTexts.data();
+        d.attract_text_count = uint16_t(AttractTexts.size());
+        d.make_rules = [] { return std::unique_ptr<engine::TableRules>(std::make_unique<KestrillRules>()); };
         d.strip_first_row_colour = 0x00;
         d.strip_colour = 0x00;
         d.tuning_returns_to_play = true;
@@ -24,10 +30,12 @@ const engine::TableDef& definition() {
         // Map scan and dispatch.
         d.scan_bands = {{{0xB1, 0xB7, 0xD0}, {0xB1, 0xB1, 0xD0}}};
         d.trigger_filter = {0xB1, {0xC2, 0xC3, 0xC5, 0xC7, 0xCB, 0xCA}, {0xC9, 0xCC, 0xCD}};
+        d.trigger_jump_table = &TriggerJumpTable;
         d.release_y = {325, 290, 256};
         // End of ball.
         d.ball_save = true;
         d.bonus_factor = engine::BonusFactor::Doubled;
+        d.bonus_multiplier_at = off::bonus_multiplier;
         d.bonus_item_count = 4;
         d.bonus_items[0] = {"WATER HOLES      50K X 1", 50000, 0};
         d.bonus_items[1] = {"ZEBRA RAMPS      50K X 1", 50000, 0};
