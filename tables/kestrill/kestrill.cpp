@@ -34,6 +34,7 @@ const engine::TableDef& definition() {
         d.release_y = {325, 290, 256};
         // End of ball.
         d.ball_save = true;
+        d.shoot_again_lamp = 61;  // also put out when a tilt takes the extra ball
         d.bonus_factor = engine::BonusFactor::Doubled;
         d.bonus_multiplier_at = off::bonus_multiplier;
         d.bonus_item_count = 4;

@@ -349,17 +349,7 @@ void KestrillRules::bumper_contact(Game& g, int slot, uint8_t colour) {
 void KestrillRules::release_balls_rules(Game& g) { shared::lock_released(g, kSharedFields); }
 
 void KestrillRules::ball_end_rules(Game& g, BallEnd at) {
-    switch (at) {
-        case BallEnd::MultiballClear:
-            shared::end_multiball(g, kSharedFields);
-            break;
-        case BallEnd::Tilt:  // the tilt took the extra ball: its lamp goes out too
-        case BallEnd::ShootAgain:
-            set_lamp(g, 61, kUnlit);
-            break;
-        default:
-            break;
-    }
+    if (at == BallEnd::MultiballClear) shared::end_multiball(g, kSharedFields);
 }
 
 }  // namespace tables::kestrill
