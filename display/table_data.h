@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "display/table_art.h"
 
@@ -101,6 +102,14 @@ struct PaletteLampData {
     uint8_t blink = 0;
 };
 
+// A palette of a table besides table_palette (DELVANE's KERNEL PANIC and TENSE DECK
+// palettes): 768 bytes, red, green, blue, 8-bit; the colours the table's sources do not set
+// are those of table_palette.
+struct NamedPaletteData {
+    const char* name = "";
+    std::span<const uint8_t> colours;
+};
+
 struct TableData {
     const char* name = "";  // lower case, as the program ("plombar")
     uint8_t series = 2;     // 1 first series, 2 second series
@@ -119,17 +128,25 @@ struct TableData {
     MaskedSpriteData ball;      // ball_sprite, 15 × 14 (the first of `balls`)
     std::span<const MaskedSpriteData> balls;    // every ball picture (QUORVEL has five)
     std::span<const SpriteData> digit_sprites;  // ScoreDigitSprites: 0-9 and a blank
-    // The table's own sprite table (TEMLOW: the speedometer's digits 0-9 and a blank).
+    // The table's own sprite table (TEMLOW: the speedometer's digits 0-9 and a blank;
+    // DELVANE: the ICE-BREAKER digits 0-14).
     std::span<const SpriteData> extra_sprites;
     PointPictureData pause_picture;             // first series; width 0 when none
     // Palette lamps (lamps from 51 on): the colour of lamp 51 and a record per lamp, lamp 51
     // first; empty when the table has none.
     uint8_t palette_lamp_colour = 0;
     std::span<const PaletteLampData> palette_lamps;
+    std::span<const NamedPaletteData> palettes;  // the further palettes, by name
     const FontSet* fonts = nullptr;
 
     // The colour byte of map point (x, y).
     uint8_t at(int x, int y) const { return picture[size_t(y) * kPictureWidth + size_t(x)]; }
+    // The further palette of that name (empty when there is none).
+    std::span<const uint8_t> palette_named(std::string_view n) const {
+        for (const NamedPaletteData& p : palettes)
+            if (n == p.name) return p.colours;
+        return {};
+    }
 };
 
 // The picture and the palette in the form the start-up takes them.

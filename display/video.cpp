@@ -1,5 +1,7 @@
 #include "display/video.h"
 
+#include <algorithm>
+
 #include "engine/end_of_ball.h"
 #include "engine/game.h"
 #include "engine/timing.h"
@@ -161,6 +163,16 @@ void fill_dmd_area(Game& g, uint8_t first_row_colour, uint8_t strip_colour) {
 }
 
 uint16_t get_picture_segment(Game& g) { return g.picture_segment; }
+
+void write_palette(Game& g, std::span<const uint8_t> rgb8, uint8_t first) {
+    const size_t count = std::min<size_t>(rgb8.size() / 3, 256u - first);
+    g.m.out8(port::kDacWrite, first);
+    for (size_t i = 0; i < count * 3; ++i) {
+        uint8_t& v = g.current_palette[size_t(first) * 3 + i];
+        v = uint8_t(rgb8[i] >> 2);
+        g.m.out8(port::kDacData, v);
+    }
+}
 
 void set_palette_entry(Game& g, uint8_t index, uint8_t r, uint8_t gr, uint8_t b) {
     g.m.out8(port::kDacWrite, index);

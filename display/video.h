@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "engine/table_def.h"
 
@@ -58,6 +59,9 @@ void fill_dmd_area(engine::Game& g, uint8_t first_row_colour, uint8_t strip_colo
 // Segment of the upper half of the playfield picture (the lower follows 0FA0h later).
 uint16_t get_picture_segment(engine::Game& g);
 void set_palette_entry(engine::Game& g, uint8_t index, uint8_t r, uint8_t gr, uint8_t b);
+// Writes colours from `first` on (as many as `rgb8` holds, 8-bit components, at most up to
+// colour 255) into current_palette and the DAC, each component shifted right by 2.
+void write_palette(engine::Game& g, std::span<const uint8_t> rgb8, uint8_t first = 0);
 // Second series: one step of the intro fade; first series: the whole fade from black.
 void fade_in_palette(engine::Game& g);
 // Fades the colours below fade_limit (all when 0) to near black over 18 frames.

@@ -58,6 +58,15 @@ std::span<uint8_t> player_lamps(Game& g) {
     return std::span<uint8_t>(g.PlayerState.bytes).subspan(PlayerStateBlock::kLampList);
 }
 
+// The list the lamp animator runs on: the player's, or the intro's while the ball waits.
+std::span<uint8_t> animated_lamps(Game& g) {
+    const TableDef& t = g.table;
+    const BallSlotBlock& b = g.BallSlot;
+    if (t.waiting_lamps_x >= 0 && b.active[0] && b.x[0] >= t.waiting_lamps_x && b.y[0] >= t.waiting_lamps_y)
+        return std::span<uint8_t>(g.attract_lamps);
+    return player_lamps(g);
+}
+
 bool in_shooter_lane(const Game& g) {
     const BallSlotBlock& b = g.BallSlot;
     return b.active[0] && b.level[0] == 0 && b.x[0] >= g.table.lane_min_x && b.y[0] >= g.table.lane_min_y;
@@ -568,7 +577,7 @@ void main_loop_pass(Game& g) {
     display::set_raster_marker(g, 0x10);
     if (!second) display::restore_covered_points(g);
     display::restore_backgrounds(g);  // 15
-    display::animate_lamps(g, player_lamps(g));
+    display::animate_lamps(g, animated_lamps(g));
     display::set_raster_marker(g, 0x20);
     lamp_flash_slots(g);      // 16
     draw_flippers(g, uint16_t((g.flipper_angle[0] + 2) / 3));  // 17

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/arith.h"
+#include "engine/dispatch.h"
 #include "engine/flippers.h"
 #include "engine/game.h"
 
@@ -345,13 +346,15 @@ BumperHit bumper_contact(Game& g, int slot, uint8_t colour, uint32_t pop_bumper_
         g.score_changed = 1;
         return BumperHit::PopBumper;
     }
-    if (y >= 360) {
+    if (y >= form.kicker_row) {
         g.bumper_kick = 3;
         return BumperHit::Kicker;
     }
     g.PlayerState.set_score(g.PlayerState.score() + 5000);
     g.score_changed = 1;
     g.sound_request = form.slingshot_sound;
+    const uint8_t lamp = form.slingshot_lamps[g.BallSlot.x[slot] >= 145 ? 1 : 0];
+    if (lamp != 0) flash_lamp(g, 0, lamp, 1, form.slingshot_flash);
     return BumperHit::Slingshot;
 }
 

@@ -52,6 +52,11 @@ void ball_ball_collision(Game& g, int a, int b);
 struct BumperContactForm {
     uint8_t first_lamp = 27;        // lamp of the first bumper (colour D0h)
     uint16_t slingshot_sound = 0;   // VORLAN 2
+    int16_t kicker_row = 360;       // from this row a hook colour only kicks (0x7FFF: never)
+    // The slingshots' lamps (left for a ball at x < 145, right otherwise; 0: none), each
+    // flashed in the first LampFlashSlots slot for this many frames.
+    uint8_t slingshot_lamps[2] = {0, 0};
+    uint8_t slingshot_flash = 5;
 };
 enum class BumperHit : uint8_t { None, PopBumper, Kicker, Slingshot };
 BumperHit bumper_contact(Game& g, int slot, uint8_t colour, uint32_t pop_bumper_award,

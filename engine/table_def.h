@@ -317,6 +317,9 @@ struct TableDef {
     uint16_t plunger_row = 378;            // plunger sprite row: this + pull >> shift
     uint8_t plunger_row_shift = 6;
     uint8_t lamp_flash_slots = 3;          // LampFlashSlots in use (1-3)
+    // While ball 0 is at x and y at least these, the lamp animator shows attract_lamps
+    // instead of the player's lamps (DELVANE: the ball waits in the shooter lane; -1: never).
+    int16_t waiting_lamps_x = -1, waiting_lamps_y = -1;
     bool tracking_ball0_only = false;      // the tracking menu places the view by ball 0 alone
 
     // Sprites and lamps.

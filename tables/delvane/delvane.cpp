@@ -1,5 +1,7 @@
 #include "tables/delvane/delvane.h"
 
+#include "tables/delvane/rules.h"
+
 namespace tables::delvane {
 
 const engine::TableDef& definition() {
@@ -16,8 +18,8 @@ const engine::TableDef& definition() {
         d.physics.test_limit = 379;
         d.physics.upper_kick = engine::PhysicsForm::UpperKick::None;
         d.flippers.line_twice = false;  // lines one point thick
-        d.player_state_size = 143;
-        d.lamp_count = 74;
+        d.player_state_size = kPlayerStateSize;
+        d.lamp_count = kLampCount;
         d.strip_first_row_colour = 0x2F;
         d.strip_colour = 0x2F;
         d.start_prompt_colour = 0x4B;
@@ -30,11 +32,18 @@ const engine::TableDef& definition() {
         d.plunger_row = 371;
         d.plunger_row_shift = 5;
         d.plunger_row_test = false;
+        d.waiting_lamps_x = 285;  // the intro's lamps while the ball waits in the shooter lane
+        d.waiting_lamps_y = 351;
+        d.attract_texts = AttractTexts.data();
+        d.attract_text_count = uint16_t(AttractTexts.size());
+        d.make_rules = [] { return std::unique_ptr<engine::TableRules>(std::make_unique<DelvaneRules>()); };
         // Map scan and dispatch.
         d.scan_bands = {{{0xA7, 0xBB, 0xD0}, {0xAF, 0xAF, 0xD0}}};
         d.trigger_filter = {0xAA, {0xCF, 0xCD}, {0xCE, 0xCF, 0xCB}};
+        d.trigger_jump_table = &TriggerJumpTable;
         // End of ball.
         d.bonus_factor = engine::BonusFactor::PowerOfTwo;
+        d.bonus_multiplier_at = off::multiplier_step;
         d.shoot_again_from_tally = true;
         d.bonus_screen.no_bonus_frame = 4;
         d.bonus_screen.total_text = "TOTAL BONUS X1 ";

@@ -8,13 +8,23 @@
 #include <string>
 #include <string_view>
 
+#include "engine/game.h"
 #include "engine/variables.h"
 
-namespace engine {
-struct Game;
-}
-
 namespace tables::shared {
+
+// The ball a handler works on, as the scan hands it over (CurrentBall): position, velocity,
+// level and trigger cooldown; `override` is set when the handler moved it or changed its
+// velocity.
+struct Ball {
+    explicit Ball(engine::Game& g)
+        : x(g.CurrentBall.x), y(g.CurrentBall.y), vx(g.CurrentBall.vx), vy(g.CurrentBall.vy),
+          level(g.CurrentBall.level), element_cooldown(g.element_cooldown), override(g.ball_override) {}
+    int16_t &x, &y, &vx, &vy;
+    uint8_t& level;
+    uint8_t& element_cooldown;
+    uint8_t& override;
+};
 
 // One unsigned little-endian field of 1, 2 or 4 bytes inside a byte block (the player block
 // is swapped between players by the end of the ball, so the fields are used in place).
