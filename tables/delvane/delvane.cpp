@@ -45,6 +45,7 @@ const engine::TableDef& definition() {
         d.bonus_factor = engine::BonusFactor::PowerOfTwo;
         d.bonus_multiplier_at = off::multiplier_step;
         d.shoot_again_from_tally = true;
+        d.shoot_again_lamp = 65;
         d.bonus_screen.no_bonus_frame = 4;
         d.bonus_screen.total_text = "TOTAL BONUS X1 ";
         d.bonus_screen.factor_digits = 2;

@@ -605,9 +605,6 @@ void DelvaneRules::ball_end_rules(Game& g, BallEnd at) {
     case BallEnd::MultiballClear:
         // No multiball: the crypto lamps keep showing reverse_eject.
         break;
-    case BallEnd::ShootAgain:
-        set_lamp(g, 65, kUnlit);
-        break;
     case BallEnd::Finish:
         plunger_gate_closed = 0;
         plunger_gate_update(g);
