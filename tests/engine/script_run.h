@@ -83,4 +83,29 @@ private:
     std::filesystem::path dir_;
 };
 
+// A harness script written command by command: balls put on elements, launches, dumps.
+struct Script {
+    std::string text;
+    int frame = 0;
+    void at(int f, const std::string& what) { text += "at " + std::to_string(f) + " " + what + "\n"; }
+    // The ball put at (x, y) with a speed, then `wait` frames.
+    void ball(int x, int y, int vx, int vy, int wait = 25, int level = 0) {
+        at(frame, "ball 0 " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(vx) + " " +
+                      std::to_string(vy) + " " + std::to_string(level));
+        frame += wait;
+    }
+    void dump(int n) {
+        at(frame, "dump d" + std::to_string(n) + ".json");
+        ++frame;
+    }
+    // The plunger pulled for 60 frames; the dump `n` (if any) just after the launch.
+    void launch(int n = 0) {
+        at(frame, "press space");
+        at(frame + 60, "release space");
+        if (n) at(frame + 62, "dump d" + std::to_string(n) + ".json");
+        frame += 160;
+    }
+    void drain() { ball(150, 396, 0, 200, 40); }
+};
+
 }  // namespace rztest
