@@ -190,10 +190,10 @@ void millions_ramp(Game& g, const MillionsRampForm& form) {
     g.element_cooldown = 15;
 }
 
-void outlanes(Game& g, uint16_t sound) {
+void outlanes(Game& g, uint16_t sound, uint16_t rate) {
     show_message(g, {"500,000", 1600, 1, kLarge});
     engine::add_to_score(g, 500000);
-    sound_at_once(g, sound, 4000);
+    sound_at_once(g, sound, rate);
     g.element_cooldown = 15;
 }
 
@@ -221,6 +221,10 @@ void multiplier_lanes(Game& g, const MultiplierLanesForm& form) {
     set_lamps(g, 3, 6, kUnlit);
     engine::add_to_score(g, 20000);
     engine::start_sweep(g, engine::kFallingSweep, 10000, form.sweep_replay, 0, form.sweep_counter);
+    if (form.completed) {
+        form.completed(g);
+        return;
+    }
     if (f.bonus_multiplier < 4) {
         f.bonus_multiplier += 1;
         if (form.multiplier_lamp_base) engine::set_lamp(g, form.multiplier_lamp_base + f.bonus_multiplier, kLit);

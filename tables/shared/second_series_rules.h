@@ -135,7 +135,8 @@ void millions_ramp(engine::Game& g, const MillionsRampForm& form);
 void jackpot_award(engine::Game& g, const SharedOffsets& fields);
 
 // ---- the outlanes: 500,000, also while tilted ----
-void outlanes(engine::Game& g, uint16_t sound);
+// `sound` is played at once at `rate`.
+void outlanes(engine::Game& g, uint16_t sound, uint16_t rate = 4000);
 
 // ---- the multiplier lanes: all four raise the bonus multiplier ----
 struct MultiplierLanesForm {
@@ -145,6 +146,9 @@ struct MultiplierLanesForm {
     uint16_t sweep_replay;         // the falling sweep of a completion
     uint8_t sweep_counter;
     int multiplier_lamp_base;      // lamp base + m lit for a multiplier m (0: no lamps)
+    // What a completion lights instead of raising the multiplier (null: the multiplier is
+    // raised, up to 4).
+    void (*completed)(engine::Game&) = nullptr;
 };
 void multiplier_lanes(engine::Game& g, const MultiplierLanesForm& form);
 

@@ -1,0 +1,44 @@
+// VORLAN's rules on the engine's rule bench.
+#pragma once
+
+#include <string>
+
+#include "../engine/rules_bench.h"
+#include "tables/vorlan/rules.h"
+#include "tables/vorlan/vorlan.h"
+
+namespace vtest {
+
+using Ball = rztest::BenchBall;
+using rztest::bench_ball;
+
+struct Vorlan : rztest::RulesBench {
+    explicit Vorlan(char players = '1', char balls = '3')
+        : RulesBench(tables::vorlan::definition(), players, balls), r(tables::vorlan::rules_of(g)), f(g.PlayerState) {
+        r.launch_rules(g);
+    }
+    // A ball on the ramp level handed to a ramp colour once.
+    void pass(uint8_t colour, int x = 150, int y = 100) {
+        Ball b = bench_ball(x, y, 0, -200, 1);
+        hit(b, colour);
+    }
+    // Frames of the table's frame rules alone.
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) r.frame_rules(g);
+    }
+    // A whole visit of a hole: the frames from the first contact to the eject; the ball as
+    // ejected.
+    Ball visit(uint8_t colour, int x = 100, int y = 100, uint8_t level = 0, int* frames_run = nullptr) {
+        Ball b = bench_ball(x, y, 30, 60, level);
+        const int n = frames_until_eject(b, colour);
+        if (frames_run) *frames_run = n;
+        return b;
+    }
+    const std::string& text() const { return r.shown.text; }
+    const std::string& appended() const { return r.shown.appended; }
+
+    tables::vorlan::VorlanRules& r;
+    tables::vorlan::PlayerFields f;
+};
+
+}  // namespace vtest
