@@ -1,5 +1,7 @@
 #include "tables/zirawen/zirawen.h"
 
+#include "tables/zirawen/rules.h"
+
 namespace tables::zirawen {
 
 const engine::TableDef& definition() {
@@ -17,7 +19,8 @@ const engine::TableDef& definition() {
         d.physics.test_limit = 379;
         d.physics.upper_kick = engine::PhysicsForm::UpperKick::None;
         d.flippers.line_twice = false;  // lines one point thick
-        d.player_state_size = 151;
+        d.player_state_size = kPlayerStateSize;
+        d.lamp_count = kLampCount;
         d.strip_first_row_colour = 0x2F;
         d.strip_colour = 0x2F;
         d.start_prompt_colour = 0x4B;
@@ -28,11 +31,19 @@ const engine::TableDef& definition() {
         d.plunger_row = 353;
         d.plunger_row_shift = 5;
         d.plunger_row_test = false;
+        d.attract_texts = AttractTexts.data();
+        d.attract_text_count = uint16_t(AttractTexts.size());
+        d.timed_mode_texts = TimedModeTexts.data();
+        d.timed_mode_text_count = uint8_t(TimedModeTexts.size());
+        d.make_rules = [] { return std::unique_ptr<engine::TableRules>(std::make_unique<ZirawenRules>()); };
         // Map scan and dispatch.
         d.scan_bands = {{{0xAF, 0xC6, 0xD0}, {0xAF, 0xBB, 0xD0}}};
         d.trigger_filter = {0xAA, {0xCE, 0xCD, 0xCA}, {0xC9, 0xCC, 0xC7, 0xCD}};
+        d.trigger_jump_table = &TriggerJumpTable;
         // End of ball.
         d.bonus_factor = engine::BonusFactor::Multiplier;
+        d.bonus_multiplier_at = off::bonus_multiplier;
+        d.shoot_again_lamp = 75;
         d.bonus_item_count = 4;
         d.bonus_items[0] = {"RAMPS            50K X 1", 50000, 0};
         d.bonus_items[1] = {"EGG HOLES        50K X 1", 50000, 0};
