@@ -30,8 +30,8 @@ TEST(TemlowPlayCheck, EveryElementIsReachedAndNoBallStaysStill) {
     rztest::PlayCheckForm form;
     form.slots = 2;
     form.first_pull = 400;
-    form.pull_base = 250;
-    form.pull_step = 10;
+    form.pull_base = 310;  // 310-400: every launch leaves the lane (the plunger pulls at most 400)
+    form.pull_step = 6;
     std::map<std::string, uint32_t> reached;
     const rztest::PlayCheckReport rep =
         rztest::play_check(definition(), 150, 400000, form, {}, [&](engine::Game& g) {
