@@ -87,16 +87,23 @@ private:
 struct Script {
     std::string text;
     int frame = 0;
+    int dumps = 0;  // the last number `dump_next` gave
     void at(int f, const std::string& what) { text += "at " + std::to_string(f) + " " + what + "\n"; }
-    // The ball put at (x, y) with a speed, then `wait` frames.
-    void ball(int x, int y, int vx, int vy, int wait = 25, int level = 0) {
-        at(frame, "ball 0 " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(vx) + " " +
-                      std::to_string(vy) + " " + std::to_string(level));
+    void now(const std::string& what) { at(frame, what); }
+    // The ball put into `slot` at (x, y) with a speed, then `wait` frames.
+    void ball(int x, int y, int vx, int vy, int wait = 25, int level = 0, int slot = 0) {
+        at(frame, "ball " + std::to_string(slot) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+                      std::to_string(vx) + " " + std::to_string(vy) + " " + std::to_string(level));
         frame += wait;
     }
     void dump(int n) {
         at(frame, "dump d" + std::to_string(n) + ".json");
         ++frame;
+    }
+    // A dump numbered after the last one `dump_next` gave; returns its number.
+    int dump_next() {
+        dump(++dumps);
+        return dumps;
     }
     // The plunger pulled for 60 frames; the dump `n` (if any) just after the launch.
     void launch(int n = 0) {

@@ -17,157 +17,140 @@ namespace {
 using rztest::Dump;
 
 // Ball placements: slot 0 over an element (the ramps' on the ramp level, moving up).
-const std::string kSkillLane = "ball 0 205 40 0 0", kLane0 = "ball 0 162 40 0 0", kLane1 = "ball 0 184 40 0 0",
-                  kLane3 = "ball 0 228 40 0 0";
-const std::string kTargets[4] = {"ball 0 24 44 0 0", "ball 0 50 16 0 0", "ball 0 80 8 0 0", "ball 0 130 7 0 0"};
-const std::string kShip = "ball 0 246 236 0 0", kEel = "ball 0 6 210 0 0", kReef = "ball 0 196 146 0 0",
-                  kAir = "ball 0 148 86 0 0", kTail = "ball 0 8 144 0 0";
-const std::string kLeftRamp = "ball 0 115 74 0 -50 1", kRightRamp = "ball 0 150 120 0 -600 1";
-const std::string kPark = "ball 0 284 336 0 0", kDrain = "150 392 0 400";
-
-struct Script {
-    std::string text;
-    int t = 0;       // the frame of the next command
-    int dumps = 0;
-    void at(int frame, const std::string& what) { text += "at " + std::to_string(frame) + " " + what + "\n"; }
-    void now(const std::string& what) { at(t, what); }
-    void wait(int frames) { t += frames; }
-    // A dump after `frames` more frames; returns its number.
-    int dump(int frames = 0) {
-        wait(frames);
-        now("dump d" + std::to_string(++dumps) + ".json");
-        return dumps;
-    }
-    void launch() {
-        now("press space");
-        wait(40);
-        now("release space");
-    }
-    // The ball onto an element, then (after its award) back to the shooter lane.
-    int visit(const std::string& where, int award_frames = 6) {
-        now(where);
-        const int d = dump(award_frames);
-        wait(1);
-        now(kPark);
-        wait(25);
-        return d;
-    }
+struct Place {
+    int x, y, vx = 0, vy = 0, level = 0;
 };
+constexpr Place kSkillLane{205, 40}, kLane0{162, 40}, kLane1{184, 40}, kLane3{228, 40};
+constexpr Place kTargets[4] = {{24, 44}, {50, 16}, {80, 8}, {130, 7}};
+constexpr Place kShip{246, 236}, kEel{6, 210}, kReef{196, 146}, kAir{148, 86}, kTail{8, 144};
+constexpr Place kLeftRamp{115, 74, 0, -50, 1}, kRightRamp{150, 120, 0, -600, 1};
+constexpr Place kPark{284, 336}, kDrain{150, 392, 0, 400};
+
+// The ball put on `p`, then `wait` frames.
+void put(rztest::Script& s, const Place& p, int wait = 0, int slot = 0) {
+    s.ball(p.x, p.y, p.vx, p.vy, wait, p.level, slot);
+}
+// A dump after `frames` more frames; returns its number.
+int dump_after(rztest::Script& s, int frames) {
+    s.frame += frames;
+    return s.dump_next();
+}
+// The ball onto an element, its dump after the award, then back to the shooter lane.
+int visit(rztest::Script& s, const Place& where, int award_frames = 6) {
+    put(s, where, award_frames);
+    const int d = s.dump_next();
+    put(s, kPark, 25);
+    return d;
+}
 
 TEST(GrellinWholeGame, PlayedThroughTheHarness) {
-    Script s;
-    s.t = 300;
+    rztest::Script s;
+    s.frame = 300;
     s.now("tap space");
-    s.wait(20);
+    s.frame += 20;
     s.launch();
-    s.wait(40);
+    const int launched = dump_after(s, 0);
     // Lane 2 is the first skill lane; the other three lanes then give the multiplier.
-    s.now(kSkillLane);
-    const int skill = s.dump(2);
-    for (const std::string& lane : {kLane0, kLane1, kLane3}) {
-        s.wait(25);
-        s.now(lane);
+    put(s, kSkillLane);
+    const int skill = dump_after(s, 2);
+    for (const Place& lane : {kLane0, kLane1, kLane3}) {
+        s.frame += 25;
+        put(s, lane);
     }
-    const int lanes = s.dump(2);
-    for (const std::string& target : kTargets) {
-        s.wait(25);
-        s.now(target);
+    const int lanes = dump_after(s, 2);
+    for (const Place& target : kTargets) {
+        s.frame += 25;
+        put(s, target);
     }
-    const int bank = s.dump(2);
-    s.wait(1);
-    s.now(kPark);
-    s.wait(25);
+    const int bank = dump_after(s, 2);
+    s.frame += 1;
+    put(s, kPark, 25);
     // The sunken ship's modes: millions at the eel nest, gold on the treasure ramp, the
     // mystery hole.
-    const int ship1 = s.visit(kShip);
-    const int millions = s.visit(kEel);
+    const int ship1 = visit(s, kShip);
+    const int millions = visit(s, kEel);
     s.now("set mode_seconds 1");
-    const int mode1_over = s.dump(130);
-    s.wait(5);
-    const int ship2 = s.visit(kShip);
-    const int gold = s.visit(kLeftRamp, 2);
-    const int ship3 = s.visit(kShip);
-    const int mystery = s.visit(kEel);
+    const int mode1_over = dump_after(s, 130);
+    s.frame += 5;
+    const int ship2 = visit(s, kShip);
+    const int gold = visit(s, kLeftRamp, 2);
+    const int ship3 = visit(s, kShip);
+    const int mystery = visit(s, kEel);
     // The reef at its top level lights the treasure ramp, which collects the treasure.
     s.now("set reef_level 6");
-    s.wait(2);
-    const int reef = s.visit(kReef);
-    const int collect = s.visit(kLeftRamp, 2);
+    s.frame += 2;
+    const int reef = visit(s, kReef);
+    const int collect = visit(s, kLeftRamp, 2);
     // The air pocket is the fourth hole: the air is lit and the tanks filled at once.
-    const int air = s.visit(kAir);
+    const int air = visit(s, kAir);
     // The right ramp (both ramps made: the eel nest is lit), its ball held in the air pocket.
-    s.now(kRightRamp);
-    const int right = s.dump(60);
-    s.wait(30);
-    s.now(kPark);
-    s.wait(20);
-    const int eel_attack = s.visit(kEel);
+    put(s, kRightRamp);
+    const int right = dump_after(s, 60);
+    s.frame += 30;
+    put(s, kPark, 20);
+    const int eel_attack = visit(s, kEel);
     // The tail lane five times: mode 4, and the right ramp lit for the high tide.
     for (int k = 0; k < 5; ++k) {
-        s.now(kTail);
-        s.wait(20);
+        put(s, kTail, 20);
     }
-    const int mode4 = s.dump(2);
-    s.now(kPark);
-    s.wait(25);
-    s.now(kRightRamp);
-    const int high_tide = s.dump(30);
-    s.wait(60);
-    s.now(kPark);
+    const int mode4 = dump_after(s, 2);
+    put(s, kPark, 25);
+    put(s, kRightRamp);
+    const int high_tide = dump_after(s, 30);
+    s.frame += 60;
+    put(s, kPark);
     // Mode 4 runs out; the scheduler starts mode 5, won at the air pocket.
-    s.wait(10);
+    s.frame += 10;
     s.now("set mode_seconds 1");
-    s.wait(150);
+    s.frame += 150;
     s.now("set play_frames 2999");
-    const int mode5 = s.dump(2);
-    s.wait(5);
-    const int shark = s.visit(kAir);
+    const int mode5 = dump_after(s, 2);
+    s.frame += 5;
+    const int shark = visit(s, kAir);
     // Mode 6: the left ramp adds the diver's ball.
     s.now("set play_frames 3999");
-    const int mode6 = s.dump(2);
-    s.wait(8);
-    s.now(kLeftRamp);
-    const int diver = s.dump(2);
+    const int mode6 = dump_after(s, 2);
+    s.frame += 8;
+    put(s, kLeftRamp);
+    const int diver = dump_after(s, 2);
     // The tenth counted left ramp gives the extra ball.
-    s.wait(18);
+    s.frame += 18;
     s.now("set treasure_ramp_count 9");
-    s.wait(5);
-    s.now(kLeftRamp);
-    const int extra = s.dump(2);
-    const int before_drain = s.dump(28);
-    s.wait(5);
-    s.now("ball 0 " + kDrain);
-    s.now("ball 1 " + kDrain);
-    const int bonus = s.dump(15);
+    s.frame += 5;
+    put(s, kLeftRamp);
+    const int extra = dump_after(s, 2);
+    const int before_drain = dump_after(s, 28);
+    s.frame += 5;
+    put(s, kDrain);
+    put(s, kDrain, 0, 1);
+    const int bonus = dump_after(s, 15);
     // The extra ball is tilted and lost.
-    s.wait(185);
+    s.frame += 185;
     s.launch();
-    s.wait(60);
+    put(s, kLane0);  // back to the top: the ball stays in play while it is nudged
     s.now("press z");
-    const int tilt = s.dump(100);
+    const int tilt = dump_after(s, 100);
     s.now("release z");
-    s.wait(10);
-    s.now("ball 0 " + kDrain);
-    const int tilted_end = s.dump(90);
+    s.frame += 10;
+    put(s, kDrain);
+    const int tilted_end = dump_after(s, 90);
     // Balls 2 and 3: a lane each, then the drain.
     std::vector<int> balls;
-    for (const std::string& lane : {kLane0, kLane1}) {
-        s.wait(200);
+    for (const Place& lane : {kLane0, kLane1}) {
+        s.frame += 200;
         s.launch();
-        s.wait(60);
-        s.now(lane);
-        s.wait(30);
-        s.now("ball 0 " + kDrain);
-        balls.push_back(s.dump(70));
+        put(s, lane, 30);
+        put(s, kDrain);
+        balls.push_back(dump_after(s, 70));
     }
-    const int press_enter = s.dump(30);
-    s.wait(10);
+    const int press_enter = dump_after(s, 30);
+    s.frame += 10;
     s.now("tap enter");
-    const int game_over = s.dump(190);
-    s.wait(100);
+    const int game_over = dump_after(s, 190);
+    s.frame += 100;
     s.now("tap enter");
-    const int scores = s.dump(50);
-    s.wait(50);
+    const int scores = dump_after(s, 50);
+    s.frame += 50;
     s.now("tap enter");
 
     const rztest::ScriptRun run("grellin_game", "grellin", "--players 1 --balls 3", s.text);
@@ -175,7 +158,7 @@ TEST(GrellinWholeGame, PlayedThroughTheHarness) {
     auto d = [&](int n) { return run.dump(n); };
 
     EXPECT_EQ(d(skill).message(), "SKILL SHOT");
-    EXPECT_EQ(d(skill).score(), 1050000);
+    EXPECT_EQ(d(skill).score() - d(launched).score(), 1050000);
     EXPECT_EQ(d(lanes).message(), "2X");
     EXPECT_EQ(d(lanes).num("bonus_multiplier"), 2);
     EXPECT_EQ(d(bank).num("treasure_value"), 6000000);

@@ -15,73 +15,57 @@ namespace {
 using rztest::Dump;
 using rztest::ScriptRun;
 
-struct Script {
-    std::string text;
-    int frame = 400;
-    void at(int f, const std::string& what) { text += "at " + std::to_string(f) + " " + what + "\n"; }
-    void ball(int x, int y, int vx, int vy, int wait = 25, int slot = 0) {
-        at(frame, "ball " + std::to_string(slot) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
-                      std::to_string(vx) + " " + std::to_string(vy) + " 0");
-        frame += wait;
-    }
-    void dump(int n) {
-        at(frame, "dump d" + std::to_string(n) + ".json");
-        ++frame;
-    }
-    // The plunger pulled for 50 frames (a ball in the shooter lane).
-    void launch(int n = 0) {
-        at(frame, "press space");
-        at(frame + 50, "release space");
-        if (n) at(frame + 52, "dump d" + std::to_string(n) + ".json");
-        frame += 160;
-    }
-    void fast_left_ramp() { ball(88, 205, 0, -600, 100); }  // measured at 592
-    void right_ramp() { ball(205, 205, 0, -500, 80); }
-    void curve() { ball(240, 196, 0, 40, 30); }
-    void pit() { ball(160, 152, 0, -60, 110); }
-};
+using rztest::Script;
+
+void fast_left_ramp(Script& s) { s.ball(88, 205, 0, -600, 100); }  // measured at 592
+void right_ramp(Script& s) { s.ball(205, 205, 0, -500, 80); }
+void curve(Script& s) { s.ball(240, 196, 0, 40, 30); }
+void pit(Script& s) { s.ball(160, 152, 0, -60, 110); }
+// The ball of slot 1 (two-ball play) drained, then 30 frames.
+void drain_second(Script& s) { s.ball(150, 396, 0, 200, 30, 0, 1); }
 
 std::string game_script() {
     Script s;
+    s.frame = 400;
     s.at(300, "tap space");
     s.launch(1);
     for (int k = 0; k < 11; ++k) s.ball(124, 10, 0, 300, 20);  // green lights
     s.dump(2);
     s.ball(255, 30, -200, 0, 30);  // the race-track gate, moving left
     s.dump(3);
-    s.fast_left_ramp();
+    fast_left_ramp(s);
     s.dump(4);
-    s.right_ramp();
+    right_ramp(s);
     s.dump(5);
     s.ball(30, 180, 0, 50, 110);  // the finish line, lit
     s.dump(6);
-    s.pit();  // the pit stop: the tune-up
+    pit(s);  // the pit stop: the tune-up
     s.dump(7);
     s.ball(88, 205, 0, -600, 90);  // the left ramp in the tune-up
     s.dump(8);
-    s.fast_left_ramp();
-    s.curve();  // the lock
+    fast_left_ramp(s);
+    curve(s);  // the lock
     s.dump(9);
     s.frame += 60;
     s.launch(10);
-    s.fast_left_ramp();
-    s.curve();  // two balls
+    fast_left_ramp(s);
+    curve(s);  // two balls
     s.dump(11);
     s.ball(160, 152, 0, -60, 40);  // the jackpot
     s.dump(12);
     s.frame += 69;
-    s.ball(150, 396, 0, 200, 30, 1);
+    drain_second(s);
     s.dump(13);
-    s.fast_left_ramp();
-    s.curve();
+    fast_left_ramp(s);
+    curve(s);
     s.frame += 60;
     s.launch();
-    s.fast_left_ramp();
-    s.curve();
+    fast_left_ramp(s);
+    curve(s);
     s.dump(14);
     s.ball(184, 40, 0, 20, 110);  // the double jackpot
     s.dump(15);
-    s.ball(150, 396, 0, 200, 30, 1);
+    drain_second(s);
     for (int y : {150, 160, 172, 185, 198, 212}) s.ball(119, y, -100, 0, 4);  // the targets
     s.dump(16);
     for (int k = 0; k < 8; ++k) s.ball(244, 44, 0, 30, 110);  // the extra-ball saucer
