@@ -85,6 +85,7 @@ void Game::register_variables() {
     v.add_array("pitch_sweep_words", pitch_sweep_words);
     v.add("speaker_request", speaker_request);
     v.add("speaker_playing", speaker_playing);
+    v.add("speaker_note", speaker_note);
     // physics and flippers
     v.add_array("TuningParams", TuningParams);
     v.add("gravity", TuningParams[9]);

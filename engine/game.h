@@ -164,7 +164,7 @@ struct Game {
     std::array<uint16_t, 7> pitch_sweep_words{};   // the sweeps' sample words
     uint16_t speaker_request = 0xFFFF;
     uint8_t speaker_playing = 0;
-    const uint16_t* speaker_note = nullptr;  // next divisor of the list playing
+    uint16_t speaker_note = 0;  // next divisor of the list playing: an index into the note lists
 
     // ---- balls, physics, flippers ----
     BallSlotBlock BallSlot;

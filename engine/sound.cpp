@@ -274,12 +274,15 @@ void speaker_tick(Game& g) {
     if (g.driver_present) return;
     if (!g.speaker_playing) {
         if (g.speaker_request == sfx::kNone) return;
-        g.speaker_note = speaker_note_list(uint8_t(g.speaker_request));
+        const uint16_t effect = g.speaker_request;
         g.speaker_request = sfx::kNone;
-        if (!g.speaker_note) return;  // no list for that number: stays silent
+        if (effect >= sfx::kSpeakerLists) return;  // no list for that number: stays silent
+        g.speaker_note = kNoteLists.start[effect];
         g.speaker_playing = 1;
     }
-    const uint16_t divisor = *g.speaker_note;
+    // The note is an index into the lists, so any value of it is safe: past the lists reads
+    // as the end mark.
+    const uint16_t divisor = g.speaker_note < kNoteLists.words.size() ? kNoteLists.words[g.speaker_note] : 0xFFFF;
     if (divisor == 0xFFFF) {
         g.m.out8(0x61, uint8_t(g.m.in8(0x61) & ~0x03));
         g.speaker_playing = 0;

@@ -226,6 +226,45 @@ TEST(Sound, WithoutTheDriverEffectsGoToTheSpeaker) {
     EXPECT_EQ(p.run.m.pit(2).mode, 3);
 }
 
+// The speaker's place in its lists is a named variable like any other: whatever a script
+// sets it and the playing flag to, the player reads only its own lists and ends at the end
+// mark (past the lists counts as the end).
+TEST(Sound, AnySpeakerStateSetByNameStaysInsideTheLists) {
+    Program p(tables::plombar::definition());
+    Game& g = p.g;
+    g.driver_present = 0;
+    ASSERT_NE(g.vars.find("speaker_note"), nullptr);
+    // Effect 4 starts at the flipper notes; a place inside a list plays on from there.
+    const uint16_t flipper = uint16_t(engine::speaker_note_list(4) - engine::speaker_note_list(0));
+    struct Case {
+        int64_t note;
+        std::vector<uint32_t> heard;
+    };
+    const Case cases[] = {{flipper, {8000, 9000, 8000, 9000}},
+                          {flipper + 2, {8000, 9000}},
+                          {flipper + 4, {}},
+                          {0x7FFF, {}},
+                          {0xFFFF, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        ASSERT_TRUE(g.vars.set("speaker_playing", 1));
+        ASSERT_TRUE(g.vars.set("speaker_note", c.note));
+        std::vector<uint32_t> heard;
+        for (int tick = 0; tick < 6; ++tick) {
+            engine::speaker_tick(g);
+            if (g.speaker_playing) heard.push_back(p.run.m.pit(2).reload);
+        }
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(g.speaker_playing, 0);
+        EXPECT_EQ(p.run.m.port61() & 3, 0);
+    }
+    // A request beyond the 25 lists stays silent.
+    g.speaker_request = 25;
+    engine::speaker_tick(g);
+    EXPECT_EQ(g.speaker_playing, 0);
+    EXPECT_EQ(g.speaker_request, 0xFFFF);
+}
+
 TEST(Sound, SpeakerListsHaveTheirLengthsAndEffectFiveIsTheTailOfThree) {
     const size_t lengths[] = {10, 5, 66, 24, 4, 21, 12, 64, 84, 44, 12, 33, 28, 21, 28, 26, 16, 10, 8, 112, 2, 4, 4, 7, 9};
     for (uint8_t e = 0; e < 25; ++e) {
