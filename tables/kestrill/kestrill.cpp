@@ -1,5 +1,6 @@
 #include "tables/kestrill/kestrill.h"
 
+#include "table_data/kestrill_data.h"
 #include "tables/kestrill/rules.h"
 
 namespace tables::kestrill {
@@ -17,6 +18,9 @@ const engine::TableDef& definition() {
         d.attract_texts = AttractTexts.data();
         d.attract_text_count = uint16_t(AttractTexts.size());
         d.make_rules = [] { return std::unique_ptr<engine::TableRules>(std::make_unique<KestrillRules>()); };
+        d.art = [] { return display::art_of(display::kestrill_table_data()); };
+        d.flipper_data = [] { return engine::flipper_data_of(display::kestrill_table_data()); };
+        d.sprites = [] { return display::sprites_of(display::kestrill_table_data()); };
         d.strip_first_row_colour = 0x00;
         d.strip_colour = 0x00;
         d.tuning_returns_to_play = true;

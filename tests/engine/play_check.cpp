@@ -31,6 +31,7 @@ PlayCheckReport play_check(const engine::TableDef& def, int balls, uint64_t fram
         // check's time; the check ends each once it has been drawn (no rule reads a message,
         // the play is the same frame for frame, and the tables' own tests draw them whole).
         if (g.dmd_frame != 0 && g.dmd_frame != 0xFFFF) g.dmd_frame = 0xFFFF;
+        if (form.each_frame) form.each_frame(g);
         g.balls_per_game = 0;  // 256 balls: the demo goes on for as many as the check needs
         engine::BallSlotBlock& b = g.BallSlot;
         // The launch: the demo holds the plunger; the check lets go at the chosen pull.

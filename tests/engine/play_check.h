@@ -18,6 +18,7 @@ struct PlayCheckForm {
     uint16_t pull_base = 500;
     uint16_t pull_step = 20;
     uint32_t still_frames = 1500;  // a ball this long within 2 points is stuck
+    std::function<void(engine::Game&)> each_frame;  // if given: told of every frame (to watch the play)
 };
 
 struct PlayCheckReport {
