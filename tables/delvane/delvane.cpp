@@ -1,5 +1,6 @@
 #include "tables/delvane/delvane.h"
 
+#include "table_data/delvane_data.h"
 #include "tables/delvane/rules.h"
 
 namespace tables::delvane {
@@ -36,7 +37,14 @@ const engine::TableDef& definition() {
         d.waiting_lamps_y = 351;
         d.attract_texts = AttractTexts.data();
         d.attract_text_count = uint16_t(AttractTexts.size());
-        d.make_rules = [] { return std::unique_ptr<engine::TableRules>(std::make_unique<DelvaneRules>()); };
+        d.art = [] { return display::art_of(display::delvane_table_data()); };
+        d.flipper_data = [] { return engine::flipper_data_of(display::delvane_table_data()); };
+        d.sprites = [] { return display::sprites_of(display::delvane_table_data()); };
+        d.make_rules = [] {
+            auto rules = std::make_unique<DelvaneRules>();
+            rules->use_data(display::delvane_table_data());
+            return std::unique_ptr<engine::TableRules>(std::move(rules));
+        };
         // Map scan and dispatch.
         d.scan_bands = {{{0xA7, 0xBB, 0xD0}, {0xAF, 0xAF, 0xD0}}};
         d.trigger_filter = {0xAA, {0xCF, 0xCD}, {0xCE, 0xCF, 0xCB}};

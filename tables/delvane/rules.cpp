@@ -630,6 +630,7 @@ void DelvaneRules::bumper_contact(Game& g, int slot, uint8_t colour) {
     form.slingshot_lamps[0] = 66;
     form.slingshot_lamps[1] = 67;
     form.slingshot_flash = 5;
+    if (!g.tilted) ++(g.BallSlot.y[slot] < 200 ? bumper_hits : slingshot_hits);
     engine::bumper_contact(g, slot, colour, 0, form);
 }
 

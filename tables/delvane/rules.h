@@ -38,6 +38,7 @@ public:
     engine::KickoutTimer kickout_timer;  // the CPU HOG and TENSE DECK holes together
     // Contacts handed to each element handler so far, by colour - AAh (for the play check).
     std::array<uint32_t, 90> element_hits{};
+    uint32_t bumper_hits = 0, slingshot_hits = 0;  // contacts of the bumper hook (for the play check)
     shared::ShownMessage shown;
 
     // ---- the table's palettes (8-bit components; the digits are the table's own sprites) ----

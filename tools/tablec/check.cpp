@@ -140,7 +140,7 @@ std::vector<std::string> validate(const Source& s, const Compiled& c) {
     return out;
 }
 
-std::vector<uint8_t> picture_rgb(const Compiled& c, bool lit) {
+std::vector<uint8_t> picture_rgb(const Compiled& c, bool lit, const std::string& palette_name) {
     std::vector<uint8_t> pic = c.picture;
     if (lit)
         for (size_t i = 0; i < c.lamp_sprites.size(); i += 2) {
@@ -152,6 +152,8 @@ std::vector<uint8_t> picture_rgb(const Compiled& c, bool lit) {
                 }
         }
     std::vector<uint8_t> palette = c.palette;
+    for (const auto& [name, colours] : c.palettes)
+        if (name == palette_name) palette = colours;
     // Palette lamps lit show the brightest colour of their pulse.
     if (lit)
         for (size_t k = 0; k < c.palette_lamps.size(); ++k)

@@ -110,6 +110,14 @@ void emit_table(const Compiled& c, const std::string& cpp_path, const std::strin
     }
     if (!c.extra.empty()) o << "const SpriteData kExtraSprites[] = {\n" << extra_init.str() << "};\n";
     if (c.pause) array(o, "uint8_t", "kPause", c.pause->px);
+    std::ostringstream palettes_init;
+    for (size_t i = 0; i < c.palettes.size(); ++i) {
+        const std::string nm = "kFurtherPalette" + std::to_string(i);
+        array(o, "uint8_t", nm, c.palettes[i].second);
+        palettes_init << "    NamedPaletteData{\"" << c.palettes[i].first << "\", std::span<const uint8_t>(" << nm
+                      << ", 768)},\n";
+    }
+    if (!c.palettes.empty()) o << "const NamedPaletteData kFurtherPalettes[] = {\n" << palettes_init.str() << "};\n";
     if (!c.palette_lamps.empty()) {
         o << "const PaletteLampData kPaletteLamps[] = {\n";
         for (const auto& r : c.palette_lamps)
@@ -132,6 +140,7 @@ void emit_table(const Compiled& c, const std::string& cpp_path, const std::strin
     if (!c.balls.empty()) o << "        t.ball = kBalls[0];\n        t.balls = kBalls;\n";
     if (!c.digits.empty()) o << "        t.digit_sprites = kDigits;\n";
     if (!c.extra.empty()) o << "        t.extra_sprites = kExtraSprites;\n";
+    if (!c.palettes.empty()) o << "        t.palettes = kFurtherPalettes;\n";
     if (c.pause)
         o << "        t.pause_picture = PointPictureData{" << c.pause_x << ", " << c.pause_y << ", " << c.pause->w
           << ", " << c.pause->h << ", kPause};\n";

@@ -11,8 +11,10 @@
 //
 // The source is compiled and validated every time; problems are printed and the exit code
 // is 1.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "tools/tablec/model.h"
@@ -25,8 +27,8 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: tablec [--fonts DIR] [--emit FILE.cpp --header FILE.h] [--png FILE.png [--lit]]\n"
-                 "              [--scale N] [--roles FILE.png] SOURCE.tbl\n"
+                 "usage: tablec [--fonts DIR] [--emit FILE.cpp --header FILE.h] [--png FILE.png [--lit]\n"
+                 "              [--palette NAME]] [--scale N] [--roles FILE.png] SOURCE.tbl\n"
                  "       tablec [--fonts DIR] --emit-fonts FILE.cpp\n");
     return 2;
 }
@@ -46,7 +48,7 @@ void write_scaled(const std::string& path, const std::vector<uint8_t>& rgb, int 
 
 int main(int argc, char** argv) {
     std::string fonts_dir = std::string(RZ_SOURCE_DIR) + "/display/fonts";
-    std::string source, emit, header, png, roles, emit_fonts;
+    std::string source, emit, header, png, roles, emit_fonts, palette;
     bool lit = false;
     int scale = 1;
     for (int i = 1; i < argc; ++i) {
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
             if (!value(roles)) return usage();
         } else if (a == "--emit-fonts") {
             if (!value(emit_fonts)) return usage();
+        } else if (a == "--palette") {
+            if (!value(palette)) return usage();
         } else if (a == "--lit") {
             lit = true;
         } else if (a == "--scale") {
@@ -95,7 +99,10 @@ int main(int argc, char** argv) {
         const tablec::Compiled c = tablec::compile(s, fonts);
         const std::vector<std::string> problems = tablec::validate(s, c);
         for (const std::string& p : problems) std::fprintf(stderr, "%s: %s\n", source.c_str(), p.c_str());
-        if (!png.empty()) write_scaled(png, tablec::picture_rgb(c, lit), scale);
+        if (!palette.empty() && std::none_of(c.palettes.begin(), c.palettes.end(),
+                                             [&](const auto& p) { return p.first == palette; }))
+            throw std::runtime_error("no palette named " + palette);
+        if (!png.empty()) write_scaled(png, tablec::picture_rgb(c, lit, palette), scale);
         if (!roles.empty()) write_scaled(roles, tablec::roles_rgb(s, c), scale);
         if (!problems.empty()) return 1;
         if (!emit.empty()) tablec::emit_table(c, emit, header, source);

@@ -148,6 +148,13 @@ struct Element {
     std::string where;
 };
 
+// A further palette: the table palette with the colours the source sets for it.
+struct ExtraPalette {
+    std::string name;
+    std::string where;
+    std::vector<std::pair<int, std::array<uint8_t, 3>>> colours;
+};
+
 // Everything a table source says.
 struct Source {
     const Profile* profile = nullptr;
@@ -171,6 +178,8 @@ struct Source {
     int extra_x = 0, extra_y = 0;
     std::string pause;                  // bitmap name
     int pause_x = 0, pause_y = 0;
+    std::vector<ExtraPalette> palettes;
+    int palette_target = -1;            // while parsing: the palette `colour` and `ramp` set (-1: the table's)
     std::vector<Check> checks;
     std::vector<std::string> files;     // every file read
     // Palette lamps (lamps from 51 on): the colour of lamp 51, and a PaletteLampRecord (red,
@@ -220,6 +229,7 @@ struct Compiled {
     std::vector<std::vector<uint8_t>> balls;  // each 15 × 14
     std::vector<Sprite> digits;
     std::vector<Sprite> extra;  // the table's own sprite table (TEMLOW's speedometer digits)
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> palettes;  // further palettes: name, 768 bytes
     std::optional<Bitmap> pause;
     int pause_x = 0, pause_y = 0;
     int palette_lamp_colour = 0;  // colour of lamp 51 (0: no palette lamps)
@@ -245,7 +255,8 @@ void emit_fonts(const std::vector<Font>& fonts, const std::string& cpp_path);
 // 8-bit RGB image; writes a PNG.
 void write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb);
 // The picture in the table's colours; `lit` draws every lamp lit.
-std::vector<uint8_t> picture_rgb(const Compiled& c, bool lit);
+// In the colours of the further palette `palette` when one is named.
+std::vector<uint8_t> picture_rgb(const Compiled& c, bool lit, const std::string& palette = "");
 // The picture with each point in the colour of its role (walls, triggers, ...).
 std::vector<uint8_t> roles_rgb(const Source& s, const Compiled& c);
 

@@ -244,6 +244,11 @@ private:
     }
 
     void set_palette(int i, const std::array<int, 3>& c) {
+        if (s_.palette_target >= 0) {
+            s_.palettes[size_t(s_.palette_target)].colours.push_back(
+                {i, {uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2])}});
+            return;
+        }
         for (int k = 0; k < 3; ++k) s_.palette[size_t(i)][size_t(k)] = uint8_t(c[size_t(k)]);
         s_.palette_set.set(size_t(i));
     }
@@ -582,6 +587,26 @@ private:
                 for (size_t k = 0; k < 3; ++k)
                     c[k] = int(std::lround(stops[seg][k] + (stops[seg + 1][k] - stops[seg][k]) * f));
                 set_palette(r.lo + i, c);
+            }
+        } else if (k == "palette") {
+            need(l, 2);
+            const std::string& n = l.tok[1];
+            if (l.tok.size() > 2) fail(l, "palette NAME (or palette table)");
+            if (n == "table") {
+                s_.palette_target = -1;
+            } else {
+                if (n.size() > 40 || !std::all_of(n.begin(), n.end(), [](char ch) {
+                        return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
+                    }))
+                    fail(l, "a palette name is letters, digits and _ (at most 40)");
+                auto it = std::find_if(s_.palettes.begin(), s_.palettes.end(),
+                                       [&](const ExtraPalette& p) { return p.name == n; });
+                if (it == s_.palettes.end()) {
+                    if (s_.palettes.size() >= 16) fail(l, "at most 16 further palettes");
+                    s_.palettes.push_back({n, l.where, {}});
+                    it = s_.palettes.end() - 1;
+                }
+                s_.palette_target = int(it - s_.palettes.begin());
             }
         } else if (k == "name") {
             need(l, 3);

@@ -665,6 +665,12 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
     };
     c.digits = sprite_table(s.digits, s.digits_x, s.digits_y, "digit");
     c.extra = sprite_table(s.extra, s.extra_x, s.extra_y, "extra");
+    for (const ExtraPalette& p : s.palettes) {
+        std::vector<uint8_t> colours = c.palette;
+        for (const auto& [i, rgb] : p.colours)
+            for (size_t k = 0; k < 3; ++k) colours[size_t(i) * 3 + k] = rgb[k];
+        c.palettes.push_back({p.name, colours});
+    }
     if (!s.pause.empty()) {
         auto it = s.bitmaps.find(s.pause);
         if (it == s.bitmaps.end()) throw SourceError("pause: no bitmap named " + s.pause);
