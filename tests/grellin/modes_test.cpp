@@ -4,7 +4,9 @@
 
 #include "display/score.h"
 #include "engine/end_of_ball.h"
+#include "../engine/status_pictures.h"
 #include "support.h"
+#include "table_data/grellin_data.h"
 
 namespace {
 
@@ -274,6 +276,24 @@ TEST(GrellinState, InitialLampsAndFields) {
     EXPECT_EQ(p.r.top_lane_flags[3], 1);
     EXPECT_NE(p.g.vars.find("kickout_timer[3]"), nullptr);
     EXPECT_NE(p.g.vars.find("air_award_skip"), nullptr);
+}
+
+// The status line draws the table's own gold digits, and P its plaque at (64, 3), 66 x 13.
+TEST(GrellinStatusLine, OwnScoreDigitsAndPausePicture) {
+    const display::TableData& data = display::grellin_table_data();
+    ASSERT_EQ(data.digit_sprites.size(), 11u);
+    for (const display::SpriteData& d : data.digit_sprites) {
+        EXPECT_EQ(d.width(), 12);
+        EXPECT_EQ(d.rows, 17);
+    }
+    const display::PointPictureData& pp = data.pause_picture;
+    EXPECT_EQ(pp.x, 64);
+    EXPECT_EQ(pp.y, 3);
+    EXPECT_EQ(pp.width, 66);
+    EXPECT_EQ(pp.height, 13);
+    const rztest::StatusPictures seen = rztest::read_status_pictures(definition(), data);
+    EXPECT_TRUE(seen.digit_zero_drawn);
+    EXPECT_TRUE(seen.pause_drawn);
 }
 
 }  // namespace
