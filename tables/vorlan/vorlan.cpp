@@ -1,5 +1,6 @@
 #include "tables/vorlan/vorlan.h"
 
+#include "table_data/vorlan_data.h"
 #include "tables/vorlan/rules.h"
 
 namespace tables::vorlan {
@@ -17,6 +18,9 @@ const engine::TableDef& definition() {
         d.attract_texts = AttractTexts.data();
         d.attract_text_count = uint16_t(AttractTexts.size());
         d.make_rules = [] { return std::unique_ptr<engine::TableRules>(std::make_unique<VorlanRules>()); };
+        d.art = [] { return display::art_of(display::vorlan_table_data()); };
+        d.flipper_data = [] { return engine::flipper_data_of(display::vorlan_table_data()); };
+        d.sprites = [] { return display::sprites_of(display::vorlan_table_data()); };
         // Main loop, sprites and lamps.
         d.lamp_order = display::kLampOrderVorlan;
         // Map scan and dispatch.
