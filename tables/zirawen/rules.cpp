@@ -104,6 +104,7 @@ void lock_ball(Game& g) {
 }
 
 void skill_shot(Game& g) {
+    ++rules_of(g).part_hits[kSkillShot];
     show(g, {"SKILL SHOT 2M", 1920, 7, kLarge});
     engine::add_to_score(g, 2000000);
     engine::start_sweep(g, engine::kRisingSweep, 4000, 0x09, 0);
@@ -341,6 +342,7 @@ void cavern_handler(Game& g, uint8_t colour) {
 void zirawen_target_banks_handler(Game& g, uint8_t) {
     PlayerFields f = fields(g);
     const bool left = ball(g).x < 145;
+    ++rules_of(g).part_hits[left ? kLeftBank : kRightBank];
     static constexpr int16_t kLeftBelow[4] = {207, 219, 231, 243};
     static constexpr int16_t kRightBelow[4] = {192, 204, 216, 228};
     const int16_t* below = left ? kLeftBelow : kRightBelow;
@@ -396,6 +398,7 @@ void zirawen_target_banks_handler(Game& g, uint8_t) {
 
 void zirawen_kickout_holes_handler(Game& g, uint8_t colour) {
     auto first = [](Game& gg) {
+        ++rules_of(gg).part_hits[ball(gg).x >= 140 ? kStegosaurusHole : kAllosaurusHole];
         if (ball(gg).x >= 140) {
             set_lamp(gg, 38, kLit);
             set_dinosaur(gg, kStegosaurusBit, 34);
@@ -418,6 +421,7 @@ void zirawen_kickout_holes_handler(Game& g, uint8_t colour) {
 
 void egg_saucers_handler(Game& g, uint8_t colour) {
     auto first = [](Game& gg) {
+        ++rules_of(gg).part_hits[ball(gg).x >= 140 ? kEggHole : kLeftSaucer];
         if (ball(gg).x >= 140) {
             set_lamp(gg, 13, kLit);
             ++gg.bonus_counts[kBonusEggHoles];
@@ -435,6 +439,7 @@ void egg_saucers_handler(Game& g, uint8_t colour) {
 }
 
 void zirawen_ramps_handler(Game& g, uint8_t) {
+    ++rules_of(g).part_hits[ball(g).x >= 140 ? kRightRamp : kLeftRamp];
     g.element_cooldown = 15;
     if (multi_play_award_check(g)) return;
     PlayerFields f = fields(g);
@@ -484,6 +489,7 @@ void zirawen_ramps_handler(Game& g, uint8_t) {
 }
 
 void zirawen_bullseye_handler(Game& g, uint8_t) {
+    ++rules_of(g).part_hits[ball(g).y >= 220 ? kLowerTarget : kBullseye];
     if (ball(g).y >= 220) {
         show(g, {"500,000", 1600, 1, kLarge});
         engine::add_to_score(g, 500000);
@@ -521,6 +527,7 @@ void zirawen_bullseye_handler(Game& g, uint8_t) {
 
 void volcano_loop_handler(Game& g, uint8_t) {
     ZirawenRules& r = rules_of(g);
+    ++r.part_hits[ball(g).x >= 145 ? kVolcanoRight : kVolcanoLeft];
     if (ball(g).x >= 145) {
         r.volcano_halves |= 0x02;
     } else {
@@ -580,6 +587,7 @@ void ZirawenRules::bumper_contact(Game& g, int slot, uint8_t colour) {
     if (g.tilted) return;
     g.bumper_kick = uint8_t(g.TuningParams[2]);
     PlayerFields f = fields(g);
+    ++part_hits[g.BallSlot.y[slot] < 200 ? kPopBumpers : kSlingshots];
     if (g.BallSlot.y[slot] < 200) {
         request_sound(g, 0);
         if (colour == 0xD1) engine::flash_lamp(g, 0, 8, kLit, 4);

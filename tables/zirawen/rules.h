@@ -44,6 +44,26 @@ enum DinosaurBit : uint8_t {
     kAllDinosaurs = 0x3F,
 };
 
+// The parts of the elements that share a colour (and the skill shot), for the play check.
+enum Part : uint8_t {
+    kLeftBank,
+    kRightBank,
+    kStegosaurusHole,
+    kAllosaurusHole,
+    kEggHole,
+    kLeftSaucer,
+    kLeftRamp,
+    kRightRamp,
+    kBullseye,
+    kLowerTarget,
+    kVolcanoLeft,
+    kVolcanoRight,
+    kPopBumpers,
+    kSlingshots,
+    kSkillShot,
+    kPartCount,
+};
+
 class ZirawenRules : public shared::SecondSeriesRules {
 public:
     // ---- table variables (shared by the players) ----
@@ -61,6 +81,8 @@ public:
     // The MULTI-PLAY bonus item of the tally that runs, taken in the tally's first step.
     uint8_t multi_play_item = 0;
     uint32_t multi_play_item_value = 0;
+    // Contacts of each part of the shared colours (for the play check).
+    std::array<uint32_t, kPartCount> part_hits{};
     shared::PlayfieldAnimationState animation;
     // The playfield animation's six frames, placed (from the table's sprite data).
     std::array<display::PlanarSprite, 6> animation_frames{};

@@ -1,5 +1,6 @@
 #include "tables/zirawen/zirawen.h"
 
+#include "table_data/zirawen_data.h"
 #include "tables/zirawen/rules.h"
 
 namespace tables::zirawen {
@@ -35,6 +36,9 @@ const engine::TableDef& definition() {
         d.attract_text_count = uint16_t(AttractTexts.size());
         d.timed_mode_texts = TimedModeTexts.data();
         d.timed_mode_text_count = uint8_t(TimedModeTexts.size());
+        d.art = [] { return display::art_of(display::zirawen_table_data()); };
+        d.flipper_data = [] { return engine::flipper_data_of(display::zirawen_table_data()); };
+        d.sprites = [] { return display::sprites_of(display::zirawen_table_data()); };
         d.make_rules = [] { return std::unique_ptr<engine::TableRules>(std::make_unique<ZirawenRules>()); };
         // Map scan and dispatch.
         d.scan_bands = {{{0xAF, 0xC6, 0xD0}, {0xAF, 0xBB, 0xD0}}};

@@ -56,7 +56,7 @@ PlayCheckReport play_check(const engine::TableDef& def, int balls, uint64_t fram
         for (int s = 0; s < slots; ++s) {
             was_active[s] = b.active[s];
             Watch& w = watch[s];
-            const bool lane = b.x[s] >= form.lane_min_x && b.y[s] >= 220;
+            const bool lane = b.x[s] >= form.lane_min_x && b.y[s] >= 220 && (s == 0 || !form.lane_is_slot0_only);
             if (!b.active[s] || lane || std::abs(b.x[s] - w.x) > 2 || std::abs(b.y[s] - w.y) > 2) {
                 w = {b.x[s], b.y[s], 0, false};
             } else if (++w.still >= form.still_frames && !w.counted) {

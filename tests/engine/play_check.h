@@ -19,6 +19,9 @@ struct PlayCheckForm {
     uint16_t pull_step = 20;
     uint32_t still_frames = 1500;  // a ball this long within 2 points is stuck
     std::function<void(engine::Game&)> each_frame;  // if given: told of every frame (to watch the play)
+    // A ball of slot 1 or above at rest in the shooter lane is stuck too (only slot 0 is
+    // ever launched).
+    bool lane_is_slot0_only = false;
 };
 
 struct PlayCheckReport {
