@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "../engine/script_run.h"
+#include "../engine/spots.h"
 #include "display/table_data.h"
-#include "engine/physics.h"
 #include "table_data/plombar_data.h"
 
 namespace {
@@ -17,49 +17,12 @@ namespace {
 using rztest::Dump;
 using rztest::ScriptRun;
 
-// Where a ball at rest touches one element: the ball box's outline meets no wall of its level
-// and the box covers the element's colour and no other trigger colour.
-class Spots {
-public:
-    Spots() : map_(display::art_of(display::plombar_table_data()).picture) {}
-
-    std::string at(uint8_t colour, uint8_t level = 0, int x_min = 0, int x_max = 319) const {
-        std::vector<std::pair<int, int>> found;
-        for (int y = 1; y < 381; ++y)
-            for (int x = std::max(x_min, 1); x <= std::min(x_max, 304); ++x)
-                if (clear(x, y, level) && only(x, y, colour)) found.push_back({x, y});
-        EXPECT_FALSE(found.empty()) << "no place for colour " << int(colour);
-        if (found.empty()) return "0 0";
-        const auto [x, y] = found[found.size() / 2];
-        return std::to_string(x) + " " + std::to_string(y);
-    }
-
-private:
-    uint8_t colour(int x, int y) const { return map_[size_t(y) * 320 + size_t(x)]; }
-    bool clear(int x, int y, uint8_t level) const {
-        for (size_t k = 1; k < engine::PerimeterOffsets.size(); ++k) {
-            const uint8_t c = colour(x + engine::PerimeterOffsets[k].column, y + engine::PerimeterOffsets[k].row);
-            const bool wall = level ? (c >= 0xA1 && c <= 0xA7) : (c >= 0xD0 && c <= 0xFD && !(c >= 0xD3 && c <= 0xE6));
-            if (wall) return false;
-        }
-        return true;
-    }
-    bool only(int x, int y, uint8_t wanted) const {
-        bool seen = false;
-        for (int yy = y; yy < std::min(y + 14, 395); ++yy)
-            for (int xx = x; xx < x + 15; ++xx) {
-                const uint8_t c = colour(xx, yy);
-                if (c == wanted) seen = true;
-                else if (c >= 0xB5 && c <= 0xCF) return false;
-            }
-        return seen;
-    }
-    std::vector<uint8_t> map_;
-};
+// Where the balls go: PLOMBAR's picture.
+rztest::Spots plombar_spots() { return rztest::Spots(display::art_of(display::plombar_table_data()).picture); }
 
 // The game, frame by frame (one player, three balls).
 std::string game_script() {
-    const Spots s;
+    const rztest::Spots s = plombar_spots();
     const std::string lanes[4] = {s.at(0xB7), s.at(0xB8), s.at(0xB9), s.at(0xBA)};
     const std::string lock = s.at(0xC4), drain = "150 392 0 400";
     std::string t;
@@ -163,7 +126,7 @@ TEST(PlombarWholeGame, PlayedThroughTheHarness) {
 // The ball left over from a multiball, in another slot than 0, is locked: it waits in the
 // shooter lane and the plunger launches it.
 TEST(PlombarWholeGame, LockedBallOfAnotherSlotIsLaunched) {
-    const Spots s;
+    const rztest::Spots s = plombar_spots();
     std::string t;
     auto at = [&](int frame, const std::string& what) { t += "at " + std::to_string(frame) + " " + what + "\n"; };
     at(300, "tap space");
