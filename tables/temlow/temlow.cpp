@@ -43,7 +43,9 @@ const engine::TableDef& definition() {
         d.launch_restores_palette = true;
         d.plunger_pull_step = 10;
         d.plunger_pull_below = 400;
-        d.blit_strip_rows = false;
+        // Sprites at rows 0-4 go to the status strip, as in the other first-series tables:
+        // drawn into the page, the score digits would land in the playfield and never show.
+        d.blit_strip_rows = true;
         // Map scan and dispatch.
         d.scan_bands = {{{0xA7, 0xC6, 0xD0}, {0xAF, 0xBB, 0xD0}}};
         d.trigger_filter = {0xAA, {0xCF, 0xCA, 0xCC}, {0xC9, 0xCC, 0xCD}};

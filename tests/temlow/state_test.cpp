@@ -5,7 +5,9 @@
 #include "display/video.h"
 #include "engine/end_of_ball.h"
 #include "engine/sound.h"
+#include "../engine/status_pictures.h"
 #include "support.h"
+#include "table_data/temlow_data.h"
 #include "tables/temlow/temlow.h"
 
 namespace {
@@ -249,6 +251,21 @@ TEST(TemlowSpeedometer, LastThreeCharactersAsDigitSpritesInBothPages) {
                     << "page " << page << " digit " << i;
             }
     }
+}
+
+// The status line shows the table's own digits in the strip (not in the top rows of the
+// playfield page), and P its pit board at (64, 3).
+TEST(TemlowStatusLine, OwnScoreDigitsInTheStripAndPausePicture) {
+    const display::TableData& data = display::temlow_table_data();
+    ASSERT_EQ(data.digit_sprites.size(), 11u);
+    for (const display::SpriteData& d : data.digit_sprites) {
+        EXPECT_EQ(d.width(), 12);
+        EXPECT_EQ(d.rows, 17);
+    }
+    EXPECT_GT(data.pause_picture.width, 0);
+    const rztest::StatusPictures seen = rztest::read_status_pictures(definition(), data);
+    EXPECT_TRUE(seen.digit_zero_drawn);
+    EXPECT_TRUE(seen.pause_drawn);
 }
 
 }  // namespace
