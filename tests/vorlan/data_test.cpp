@@ -1,0 +1,153 @@
+// VORLAN's compiled table data against the positions and colours its rules and the engine
+// rely on: where the rules put balls, the rail gate, the thresholds that tell elements
+// apart, the hook colours by height, the flippers at their bases.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "table_data/vorlan_data.h"
+#include "tables/vorlan/rules.h"
+
+namespace {
+
+const display::TableData& T() { return display::vorlan_table_data(); }
+
+// Walls of the playfield level once D3h-E6h are blanked, and of the ramp level.
+bool wall(uint8_t c) { return c >= 0xD0 && c <= 0xFD && !(c >= 0xD3 && c <= 0xE6); }
+bool rail(uint8_t c) { return c >= 0xA8 && c <= 0xB7; }
+
+// The rows of the ball box as the physics tests them: first and last column of each row.
+constexpr int kBallSpan[14][2] = {{4, 10}, {2, 12}, {1, 13}, {1, 13}, {0, 14}, {0, 14}, {0, 14},
+                                  {0, 14}, {0, 14}, {0, 14}, {1, 13}, {1, 13}, {2, 12}, {4, 10}};
+
+bool ball_free(int x, int y, bool upper = false) {
+    for (int r = 0; r < 14; ++r)
+        for (int c = kBallSpan[r][0]; c <= kBallSpan[r][1]; ++c) {
+            const uint8_t m = T().at(x + c, y + r);
+            if (upper ? rail(m) : wall(m)) return false;
+        }
+    return true;
+}
+
+// Every point of a colour.
+std::vector<std::pair<int, int>> points_of(uint8_t colour) {
+    std::vector<std::pair<int, int>> p;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (T().at(x, y) == colour) p.push_back({x, y});
+    return p;
+}
+
+TEST(VorlanData, HasEveryPart) {
+    const display::TableData& t = T();
+    EXPECT_STREQ(t.name, "vorlan");
+    EXPECT_EQ(t.picture.size(), 320u * 400u);
+    EXPECT_EQ(t.flipper_lines.size(), 2u);
+    EXPECT_EQ(t.flipper_frames.size(), 8u);
+    EXPECT_EQ(t.lamp_count, 57);  // 58-60 are never drawn
+    EXPECT_EQ(std::count(t.picture.begin(), t.picture.end(), uint8_t(0xFF)), 0);
+    std::set<uint8_t> used(t.picture.begin(), t.picture.end());
+    for (int c = 0xC1; c <= 0xCF; ++c) EXPECT_TRUE(used.count(uint8_t(c))) << std::hex << c;
+    // The flippers' line bases.
+    EXPECT_EQ(t.flipper_lines[0].base_x, 87);
+    EXPECT_EQ(t.flipper_lines[0].base_y, 368);
+    EXPECT_EQ(t.flipper_lines[1].base_x, 216);
+    EXPECT_EQ(t.flipper_lines[1].base_y, 368);
+}
+
+TEST(VorlanData, TheBallFitsWhereTheRulesPutIt) {
+    struct Point {
+        int x, y;
+        const char* what;
+    };
+    const Point points[] = {{284, 336, "serve point and locked ball"}, {284, 316, "multiball start"},
+                            {284, 296, "multiball start"},            {204, 95, "lock hole eject"},
+                            {84, 236, "lower lock eject"},            {23, 294, "abyss eject"}};
+    for (const Point& p : points) EXPECT_TRUE(ball_free(p.x, p.y)) << p.what;
+    // The shooter lane is open from the release points up, and the served ball rests on the
+    // plunger while the physics still tests it.
+    for (int y = 96; y <= 336; ++y) EXPECT_TRUE(ball_free(284, y)) << "lane row " << y;
+    int rest = 336;
+    while (ball_free(284, rest + 1)) ++rest;
+    EXPECT_LT(rest, 381);
+    EXPECT_GE(rest, 350);
+}
+
+TEST(VorlanData, EachHoleLiesNextToItsEject) {
+    struct Hole {
+        uint8_t colour;
+        int x, y;
+    };
+    for (const Hole& h : {Hole{0xC4, 204, 95}, Hole{0xC6, 84, 236}, Hole{0xC7, 23, 294}}) {
+        const auto pts = points_of(h.colour);
+        ASSERT_FALSE(pts.empty());
+        int nearest = 1 << 30;
+        for (const auto& [x, y] : pts) nearest = std::min(nearest, std::abs(x - (h.x + 7)) + std::abs(y - (h.y + 7)));
+        EXPECT_LT(nearest, 40) << std::hex << int(h.colour);
+        // The ejected ball does not sit on its own hole.
+        for (const auto& [x, y] : pts) EXPECT_FALSE(x >= h.x && x < h.x + 15 && y >= h.y && y < h.y + 14);
+    }
+}
+
+TEST(VorlanData, TheRailGateCellsAreTheGatesPassableForThePlayfield) {
+    for (const auto& p : tables::vorlan::RailGateCells)
+        for (int dy = 0; dy <= 1; ++dy) EXPECT_EQ(T().at(p.x, p.y + dy), tables::vorlan::kRailGateClosed);
+    // A ball in the abyss pocket is free on the playfield level (it is held there), and
+    // the pocket is reached only from the ramp level: the column above it is a wall for the
+    // playfield.
+    EXPECT_TRUE(ball_free(2, 305));
+    EXPECT_FALSE(ball_free(2, 240));
+    EXPECT_TRUE(ball_free(8, 240, true));
+}
+
+TEST(VorlanData, ElementsWhereTheRulesTellThemApart) {
+    // S-T-A-R: a ball over each patch of C1h sits in its own lane by x.
+    std::vector<std::pair<int, int>> spans;
+    for (int x = 0; x < 320; ++x) {
+        bool here = false;
+        for (int y = 0; y < 400 && !here; ++y) here = T().at(x, y) == 0xC1;
+        if (!here) continue;
+        if (!spans.empty() && spans.back().second == x - 1) spans.back().second = x;
+        else spans.push_back({x, x});
+    }
+    ASSERT_EQ(spans.size(), 4u);
+    const int band_lo[4] = {0, 112, 135, 157}, band_hi[4] = {111, 134, 156, 319};
+    for (size_t lane = 0; lane < 4; ++lane) {
+        const int ball_x = (spans[lane].first + spans[lane].second) / 2 - 7;
+        EXPECT_GE(ball_x, band_lo[lane]);
+        EXPECT_LE(ball_x, band_hi[lane]);
+    }
+    // An outlane on each side of x 145; the deflector to the right of the middle line.
+    bool left = false, right = false;
+    for (const auto& [x, y] : points_of(0xCC)) (x + 7 < 145 ? left : right) = true;
+    EXPECT_TRUE(left && right);
+    for (const auto& [x, y] : points_of(0xC8)) EXPECT_GT(x, 150);
+    // Pop bumpers above row 200, slingshots between 200 and 360 (by the ball's y).
+    bool pop[3] = {false, false, false};
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const uint8_t c = T().at(x, y);
+            if (c < 0xD0 || c > 0xD2) continue;
+            if (y < 150) {
+                pop[c - 0xD0] = true;
+                EXPECT_LT(y, 200);
+            } else {
+                EXPECT_GE(y - 13, 200) << x << "," << y;
+                EXPECT_LT(y, 360) << x << "," << y;
+            }
+        }
+    EXPECT_TRUE(pop[0] && pop[1] && pop[2]);
+    // The ramps' mouths stop no ball rolling back: a ball leaving the ramp level there is
+    // above row 200. The rail's end past the gate stops it over the left inlane.
+    for (uint8_t c : {uint8_t(0xCA), uint8_t(0xCB)})
+        for (const auto& [x, y] : points_of(c)) {
+            if (y < 280) {
+                EXPECT_LT(y - 13, 200) << std::hex << int(c) << " " << std::dec << x << "," << y;
+            } else {
+                EXPECT_TRUE(x >= 55 && x <= 74 + 14) << x << "," << y;
+            }
+        }
+}
+
+}  // namespace
