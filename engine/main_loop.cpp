@@ -149,6 +149,7 @@ bool drains(Game& g) {
             if (!g.first_series() && g.extra_balls_in_play > 0)
                 multiball_ended = --g.extra_balls_in_play == 0;
             g.rules->drain_rules(g, s, multiball_ended);
+            if (!g.table.plunger_lane && !g.rules->drain_is_free(g)) g.serve_countdown = 7;
         }
         if (!b.active[s]) ++inactive;
     }
@@ -235,20 +236,78 @@ void launch(Game& g) {
     }
 }
 
+bool no_ball_active(const Game& g) {
+    const BallSlotBlock& b = g.BallSlot;
+    const int slots = std::clamp<int>(g.table.drain_slots, 1, BallSlotBlock::kSlots);
+    return std::none_of(b.active, b.active + slots, [](uint16_t a) { return a != 0; });
+}
+
+void serve_countdown_step(Game& g) {
+    --g.serve_countdown;
+    if (g.serve_countdown == 2 && g.table.plunger_lane) g.sound_request = kSoundServed;
+    if (g.serve_countdown == 1) {
+        stop_timed_mode(g);
+        g.mode_seconds = 0;
+        g.mode_tick = 0;
+        g.timed_mode = 0;
+        end_of_ball(g);
+    }
+}
+
+// Up and Down look over the table while the ball waits.
+void look_keys(Game& g) {
+    const KeyStateBlock& k = g.KeyState;
+    if (k.up_arrow) {
+        if (g.look_offset == 0) g.look_offset = g.camera_row;
+        if (g.look_offset > 1) --g.look_offset;
+    } else if (k.down_arrow) {
+        if (g.look_offset != 0 && g.look_offset < g.camera_row) ++g.look_offset;
+    }
+}
+
+// A table without a plunger lane: while no ball is active (ball 0 on the playfield level),
+// the serve countdown runs the end of the ball; else the keys look, pull and launch ball 0
+// from the bottom of the table.
+void launch_from_bottom(Game& g) {
+    BallSlotBlock& b = g.BallSlot;
+    if (!no_ball_active(g) || b.level[0] != 0) return;
+    const KeyStateBlock& k = g.KeyState;
+    if (g.serve_countdown != 0) {
+        serve_countdown_step(g);
+    } else if (k.up_arrow || k.down_arrow) {
+        look_keys(g);
+    } else if (g.demo_mode || k.space || k.ctrl) {
+        g.plunger_pull = g.table.launch_pull;
+    } else if (g.plunger_pull != 0) {
+        const TableDef& t = g.table;
+        if (t.launch_message)
+            display::show_dmd_message(g, t.launch_message, t.launch_message_offset, kEffectScatter, display::kMedium);
+        g.sound_request = kSoundLaunch;
+        g.plunger_pull = 0;
+        b.x[0] = t.launch_x;
+        b.y[0] = t.launch_y;
+        b.vx[0] = t.launch_vx;
+        b.vy[0] = t.launch_vy;
+        b.x_fraction[0] = b.y_fraction[0] = 0;
+        b.active[0] = 1;
+        g.look_offset = 0;
+        if (g.first_series()) display::clear_status_area(g);
+        display::show_score_display(g);
+        g.attract_text_index = 0;
+        g.rules->launch_rules(g);
+    }
+}
+
 // Returns false when the pass restarts at its first step.
 bool shooter_lane(Game& g) {
-    if (!g.table.plunger_lane || !in_shooter_lane(g)) return true;
+    if (!g.table.plunger_lane) {
+        launch_from_bottom(g);
+        return true;
+    }
+    if (!in_shooter_lane(g)) return true;
     KeyStateBlock& k = g.KeyState;
     if (g.serve_countdown != 0) {
-        --g.serve_countdown;
-        if (g.serve_countdown == 2) g.sound_request = kSoundServed;
-        if (g.serve_countdown == 1) {
-            stop_timed_mode(g);
-            g.mode_seconds = 0;
-            g.mode_tick = 0;
-            g.timed_mode = 0;
-            end_of_ball(g);
-        }
+        serve_countdown_step(g);
     } else if (k.up_arrow) {
         if (g.look_offset == 0) g.look_offset = g.camera_row;
         if (g.look_offset > 1) --g.look_offset;
@@ -318,7 +377,9 @@ void pause(Game& g) {
 void nudge_and_tilt(Game& g) {
     const KeyStateBlock& k = g.KeyState;
     const BallSlotBlock& b = g.BallSlot;
-    const bool lane = b.x[0] >= g.table.nudge_lane_x && b.y[0] > 100;
+    // No nudge while the ball waits in the shooter lane, nor before a table without one
+    // has a ball.
+    const bool lane = (b.x[0] >= g.table.nudge_lane_x && b.y[0] > 100) || (!g.table.plunger_lane && no_ball_active(g));
     if ((k.left_nudge || k.right_nudge || k.space) && !lane && g.nudge_timer == 0 &&
         !(g.first_series() && g.tilted)) {
         g.tilt_meter = uint8_t(g.tilt_meter + kTiltPerNudge);
@@ -577,6 +638,7 @@ void main_loop_pass(Game& g) {
     display::set_raster_marker(g, 0x10);
     if (!second) display::restore_covered_points(g);
     display::restore_backgrounds(g);  // 15
+    g.rules->before_lamps(g);
     display::animate_lamps(g, animated_lamps(g));
     display::set_raster_marker(g, 0x20);
     lamp_flash_slots(g);      // 16

@@ -145,6 +145,9 @@ public:
     // After the ball of `slot` drained; `multiball_ended` when that drain brought
     // extra_balls_in_play down to 0 (the table ends its multiball: lamp and flag).
     virtual void drain_rules(Game&, int /*slot*/, bool /*multiball_ended*/) {}
+    // A table without a plunger lane: true when this drain does not end the ball (no serve
+    // countdown is set for it).
+    virtual bool drain_is_free(Game&) { return false; }
     // At the plunger's launch, after the launch message, sound 6 and the score display.
     virtual void launch_rules(Game&) {}
     // The launch found the last ball's bonus still showing (second series: the tally
@@ -153,6 +156,8 @@ public:
     virtual void bonus_cut_short(Game&) {}
     // After the keys of a pass: a new press of a flipper key moves the table's lanes.
     virtual void lane_change(Game&) {}
+    // Just before the lamps are drawn (QUORVEL plots its lamps into the map here).
+    virtual void before_lamps(Game&) {}
     // After the lamps and the flippers are drawn into draw_page: the table's own drawing
     // (a spinner, a playfield animation).
     virtual void drawing_rules(Game&) {}
@@ -285,6 +290,10 @@ struct TableDef {
     uint8_t start_prompt_effect = 7;
     uint8_t start_prompt_colour = 0x34;  // second series dot colour
     bool plunger_lane = true;            // QUORVEL has none: the ball starts at launch
+    // Without a plunger lane: Space or Ctrl set the pull to `launch_pull` at once; on release
+    // ball 0 starts here with this velocity, whatever the pull.
+    uint16_t launch_pull = 700;
+    int16_t launch_x = 148, launch_y = 396, launch_vx = -147, launch_vy = -600;
     int16_t serve_x = 284;               // where a new ball waits in the shooter lane
     int16_t serve_y = 336;
 

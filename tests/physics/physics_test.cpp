@@ -292,7 +292,10 @@ TEST(BumperHook, TableFormsOfTheColourBands) {
         {"braskett wall", braskett, 100, 100, 0xD3, 0, 0, 0, true, 0xFFFF},
         {"quorvel target", quorvel, 100, 100, 0xEB, 0, 0, 1, true, 0xFFFF},
         {"quorvel target opened", quorvel, 100, 100, 0xEB, 0, 0xFF, 0, false, 0xFFFF},
-        {"quorvel wall opened", quorvel, 100, 100, 0xF0, 0, 0xFF, 0, true, 0xFFFF},
+        {"quorvel wall", quorvel, 100, 100, 0xF0, 0, 0, 0, true, 0xFFFF},
+        // Opened thresholds: a destroyed ball falls through every wall, only flipper lines stop it.
+        {"quorvel wall opened", quorvel, 100, 100, 0xF0, 0, 0xFF, 0, false, 0xFFFF},
+        {"quorvel last wall opened", quorvel, 100, 100, 0xFE, 0, 0xFF, 0, false, 0xFFFF},
         {"quorvel flipper line opened", quorvel, 100, 100, 0xFF, 0, 0xFF, 0, true, 0xFFFF},
         {"heskett bumper", heskett, 100, 100, 0xD2, 0, 0, 1, true, 0},
     };
