@@ -32,7 +32,8 @@ extern const std::array<const char*, 4> TimedModeTexts;
 // The shooter-lane gate: 51 points along the top, from (190,3) to (227,16).
 extern const std::array<MapPoint, 51> PlungerGateCells;
 
-// Where each of the six playfield animation frames is drawn, and its size in points.
+// Where each of the six playfield animation frames is drawn, and its size in points (the
+// table data places its frames so).
 struct FramePlace {
     int16_t x, y;
     uint16_t width, rows;

@@ -721,13 +721,9 @@ void ZirawenRules::init_player_state(Game& g) {
 }
 
 void ZirawenRules::start_of_game(Game& g) {
-    // The animation's frames, each at its own place.
+    // The animation's frames, each at its own place (the table data's extra sprite table).
     const std::vector<display::PlanarSprite>& extra = g.VideoData.sprites.extra;
-    for (size_t i = 0; i < animation_frames.size() && i < extra.size(); ++i) {
-        animation_frames[i] = extra[i];
-        animation_frames[i].x = uint16_t(AnimationFramePlaces[i].x);
-        animation_frames[i].y = uint16_t(AnimationFramePlaces[i].y);
-    }
+    for (size_t i = 0; i < animation_frames.size() && i < extra.size(); ++i) animation_frames[i] = extra[i];
     plunger_gate_update(g);
 }
 

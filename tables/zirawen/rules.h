@@ -84,7 +84,7 @@ public:
     // Contacts of each part of the shared colours (for the play check).
     std::array<uint32_t, kPartCount> part_hits{};
     shared::PlayfieldAnimationState animation;
-    // The playfield animation's six frames, placed (from the table's sprite data).
+    // The playfield animation's six frames (TableAnimationFrames, from the table's data).
     std::array<display::PlanarSprite, 6> animation_frames{};
 
     void register_variables(engine::Game& g, engine::VarRegistry& v) override;

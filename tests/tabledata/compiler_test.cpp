@@ -96,6 +96,15 @@ TEST(TableCompiler, ValidationFindsWhatTheRulesWouldMiss) {
          "rect wall E7h 120,296 4,4\n",
          "lies on map colour E7h"},
         {"plunger 292,378 12,23 head 40h body 41h\n", "plunger head colour 40h is not a wall colour"},
+        // Animation frames: decor colours only, whole bytes, no lamp sprite over them, and
+        // not together with an extra sprite table.
+        {"bitmap a 4,1 .=10h #=E7h\n.#..\nanimation 100,100 a\n", "animation colour E7h is not a decor colour"},
+        {"bitmap a 4,1 .=10h\n....\nanimation 102,100 a\n", "multiples of 4 points"},
+        {"bitmap a 8,4 .=10h\n........\n........\n........\n........\nanimation 200,250 a\n"
+         "lamps 1\nlampstyle s unlit 20h lit 21h\nlamp 1 s circle 210,252 r3\n",
+         "lamp 1's sprite covers the animation frame a"},
+        {"bitmap a 4,1 .=10h\n....\nanimation 100,100 a\nsprites 0,0 a\n", "not both"},
+        {"bitmap a 4,1 .=10h #=11h\n.#..\nanimation 100,100 a\ncheck colour 101,100 11h\n", ""},
     };
     for (const Case& c : cases) {
         const std::string p = first_problem(c.lines);

@@ -95,3 +95,38 @@ TEST(ZirawenState, FixedTables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ZirawenState, TheTableDataHasTheAnimationFramesAtTheirPlacesAndTheFirstInThePicture) {
+    using namespace tables::zirawen;
+    ztest::Zirawen p;
+    p.g.VideoData.sprites = definition().sprites();
+    p.r.start_of_game(p.g);
+    const display::TableArt art = definition().art();
+    for (size_t i = 0; i < AnimationFramePlaces.size(); ++i) {
+        const display::PlanarSprite& f = p.r.animation_frames[i];
+        const FramePlace& want = AnimationFramePlaces[i];
+        EXPECT_EQ(f.x, want.x) << i;
+        EXPECT_EQ(f.y, want.y) << i;
+        EXPECT_EQ(f.bytes_per_row * 4u, want.width) << i;
+        EXPECT_EQ(f.rows, want.rows) << i;
+        ASSERT_TRUE(f.complete()) << i;
+    }
+    // The first frame is painted into the picture; every frame shows the picture's own
+    // colour outside the first frame's box.
+    const display::PlanarSprite& first = p.r.animation_frames[0];
+    for (const display::PlanarSprite& f : p.r.animation_frames)
+        for (uint32_t r = 0; r < f.rows; ++r)
+            for (uint32_t x = 0; x < f.bytes_per_row * 4u; ++x) {
+                const uint32_t px = f.x + x, py = f.y + r;
+                const bool inside_first = px >= first.x && px < first.x + first.bytes_per_row * 4u && py >= first.y &&
+                                          py < first.y + first.rows;
+                const uint8_t colour = f.data[(r * 4 + (x & 3)) * f.bytes_per_row + x / 4];
+                if (&f == &first || !inside_first) {
+                    EXPECT_EQ(colour, art.picture[py * 320 + px]) << "frame at " << f.x << " point " << px << "," << py;
+                }
+            }
+}
+
+}  // namespace

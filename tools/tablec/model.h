@@ -178,6 +178,13 @@ struct Source {
     int extra_x = 0, extra_y = 0;
     std::string pause;                  // bitmap name
     int pause_x = 0, pause_y = 0;
+    // A playfield animation's frames (TableAnimationFrames), each a bitmap at its own place;
+    // the first is also painted into the picture.
+    struct AnimationFrame {
+        int x = 0, y = 0;
+        std::string bitmap, where;
+    };
+    std::vector<AnimationFrame> animation;
     std::vector<ExtraPalette> palettes;
     int palette_target = -1;            // while parsing: the palette `colour` and `ramp` set (-1: the table's)
     std::vector<Check> checks;
@@ -229,6 +236,7 @@ struct Compiled {
     std::vector<std::vector<uint8_t>> balls;  // each 15 × 14
     std::vector<Sprite> digits;
     std::vector<Sprite> extra;  // the table's own sprite table (TEMLOW's speedometer digits)
+                                // or its animation frames (ZIRAWEN's hatching egg)
     std::vector<std::pair<std::string, std::vector<uint8_t>>> palettes;  // further palettes: name, 768 bytes
     std::optional<Bitmap> pause;
     int pause_x = 0, pause_y = 0;

@@ -739,6 +739,11 @@ private:
             if (s_.extra_x < 0 || s_.extra_x >= kW || s_.extra_y < 0 || s_.extra_y >= kH)
                 fail(l, "the sprites lie off the picture");
             s_.extra.assign(l.tok.begin() + 2, l.tok.end());
+        } else if (k == "animation") {
+            need(l, 3);
+            const Pt at = point(l, l.tok[1]);
+            if (at.x < 0 || at.x >= kW || at.y < 0 || at.y >= kH) fail(l, "the animation frame lies off the picture");
+            s_.animation.push_back({int(at.x), int(at.y), l.tok[2], l.where});
         } else if (k == "pause") {
             need(l, 3);
             const Pt at = point(l, l.tok[1]);

@@ -583,6 +583,29 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
         c.plunger = sp;
     }
 
+    // The playfield animation's frames, each at its own place (the table's extra sprite
+    // table); the first frame is painted into the picture, so that the picture shows it
+    // before the first run of the animation.
+    if (!s.animation.empty() && !s.extra.empty())
+        throw SourceError(s.animation.front().where + ": a table has animation frames or an extra sprite table, not both");
+    const ColourSet decor = role_set(s, Role::Decor);
+    for (size_t k = 0; k < s.animation.size(); ++k) {
+        const Source::AnimationFrame& f = s.animation[k];
+        auto it = s.bitmaps.find(f.bitmap);
+        if (it == s.bitmaps.end()) throw SourceError(f.where + ": no bitmap named " + f.bitmap);
+        const Bitmap& b = it->second;
+        if (f.x % 4 || b.w % 4) throw SourceError(f.where + ": an animation frame starts and ends on multiples of 4 points");
+        if (f.x + b.w > kW || f.y + b.h > kH) throw SourceError(f.where + ": the animation frame reaches off the picture");
+        for (uint8_t col : b.px)
+            if (!decor.test(col))
+                throw SourceError(f.where + ": animation colour " + hex(col) + " is not a decor colour of " + s.profile->name);
+        c.extra.push_back(sprite_from(b.px, b.w, f.x, f.y, b.w, b.h));
+        if (k == 0)
+            for (int y = 0; y < b.h; ++y)
+                for (int x = 0; x < b.w; ++x)
+                    c.picture[size_t(f.y + y) * kW + size_t(f.x + x)] = b.px[size_t(y) * size_t(b.w) + size_t(x)];
+    }
+
     // Lamp sprites, lit and unlit, each over the picture around its insert.
     for (int n = 1; n <= s.lamp_count; ++n) {
         const Lamp& l = *by_number[n];
@@ -599,6 +622,12 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
         if (x1 < 0) throw SourceError(l.where + ": lamp " + std::to_string(n) + " has no points on the picture");
         x0 &= ~3;
         x1 |= 3;
+        // The animation is drawn after the lamps and would hide a lamp under it.
+        for (const Source::AnimationFrame& f : s.animation) {
+            const Bitmap& b = s.bitmaps.at(f.bitmap);
+            if (x0 < f.x + b.w && f.x <= x1 && y0 < f.y + b.h && f.y <= y1)
+                throw SourceError(l.where + ": lamp " + std::to_string(n) + "'s sprite covers the animation frame " + f.bitmap);
+        }
         for (int lit_look = 1; lit_look >= 0; --lit_look) {
             std::vector<uint8_t> pic = c.picture;
             draw_insert(pic, l, lit_look != 0, nullptr);
@@ -664,7 +693,7 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
         return out;
     };
     c.digits = sprite_table(s.digits, s.digits_x, s.digits_y, "digit");
-    c.extra = sprite_table(s.extra, s.extra_x, s.extra_y, "extra");
+    if (s.animation.empty()) c.extra = sprite_table(s.extra, s.extra_x, s.extra_y, "extra");
     for (const ExtraPalette& p : s.palettes) {
         std::vector<uint8_t> colours = c.palette;
         for (const auto& [i, rgb] : p.colours)
