@@ -363,3 +363,38 @@ TEST(TableCompiler, FirstSeriesDigitsAndPausePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// Further palettes (DELVANE's KERNEL PANIC and TENSE DECK palettes): each starts as the table
+// palette and takes the colours set after its `palette` statement, until `palette table`.
+TEST(TableCompiler, FurtherPalettesStartFromTheTablePalette) {
+    const std::string extra =
+        "palette Panic\ncolour 10h 1 2 3\nramp 20h-21h 0 0 0 4 4 4\npalette Calm\npalette table\ncolour 11h 9 9 9\n"
+        "palette Panic\ncolour 12h 5 5 5\n";
+    const tablec::Source s = tablec::parse_source_text(std::string(kBase) + extra, "t.tbl");
+    const tablec::Compiled c = tablec::compile(s, fonts());
+    ASSERT_EQ(c.palettes.size(), 2u);
+    EXPECT_EQ(c.palettes[0].first, "Panic");
+    EXPECT_EQ(c.palettes[1].first, "Calm");
+    const std::vector<uint8_t>& panic = c.palettes[0].second;
+    ASSERT_EQ(panic.size(), 768u);
+    EXPECT_EQ((std::vector<uint8_t>(panic.begin() + 0x10 * 3, panic.begin() + 0x10 * 3 + 3)), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(panic[0x21 * 3], 4);
+    EXPECT_EQ(panic[0x12 * 3], 5);
+    // Colour 11h was set for the table palette, and the further palettes take it too.
+    EXPECT_EQ(c.palette[0x11 * 3], 9);
+    EXPECT_EQ(panic[0x11 * 3], 9);
+    EXPECT_EQ(c.palettes[1].second, c.palette);
+    EXPECT_NE(c.palette[0x10 * 3 + 2], 3);
+
+    for (const char* bad : {"palette bad-name\n", "palette a b\n", "palette\n"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_NE(first_problem(bad), "");
+    }
+    std::string many;
+    for (int i = 0; i < 17; ++i) many += "palette P" + std::to_string(i) + "\n";
+    EXPECT_NE(first_problem(many).find("at most 16"), std::string::npos);
+}
+
+}  // namespace
