@@ -276,7 +276,8 @@ void launch_from_bottom(Game& g) {
         serve_countdown_step(g);
     } else if (k.up_arrow || k.down_arrow) {
         look_keys(g);
-    } else if (g.demo_mode || k.space || k.ctrl) {
+    } else if (k.space || k.ctrl || (g.demo_mode && g.plunger_pull == 0)) {
+        // The demo pulls for one frame and lets go in the next.
         g.plunger_pull = g.table.launch_pull;
     } else if (g.plunger_pull != 0) {
         const TableDef& t = g.table;

@@ -48,7 +48,7 @@ PlayCheckReport play_check(const engine::TableDef& def, int balls, uint64_t fram
         int ended = 0;
         for (int s = 0; s < slots; ++s)
             if (was_active[s] && !b.active[s]) ++ended;
-        if (g.serve_countdown == 6) ++ended;
+        if (form.serve_ends_ball && g.serve_countdown == 6) ++ended;
         for (; ended > 0; --ended) {
             ++rep.balls;
             if (ball_ended) ball_ended(g);

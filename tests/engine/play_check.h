@@ -22,6 +22,9 @@ struct PlayCheckForm {
     // A ball of slot 1 or above at rest in the shooter lane is stuck too (only slot 0 is
     // ever launched).
     bool lane_is_slot0_only = false;
+    // The serve of a new ball ends the last one (a table that serves into a lane); a table
+    // that launches from the bottom ends a ball only when it leaves its slot.
+    bool serve_ends_ball = true;
 };
 
 struct PlayCheckReport {

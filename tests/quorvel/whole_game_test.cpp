@@ -1,4 +1,88 @@
+// A whole game of QUORVEL through the launcher and a harness script: two players of two
+// balls; the launch, "TRY AGAIN", level 1 to its end, the scores between the players' balls,
+// the end without "PRESS ENTER" and the score printed by the launcher against the dumps.
 #include <gtest/gtest.h>
+
+#include "../engine/script_run.h"
+
 namespace {
-TEST(QuorvelGame, PlaceholderUntilTheWholeGameLands) { SUCCEED(); }
+
+using rztest::Dump;
+using rztest::Script;
+using rztest::ScriptRun;
+
+struct Game : Script {
+    // The ball over a 4 × 4 target at (x, y), at rest.
+    void target(int x, int y, int wait = 12) { ball(x - 5, y - 5, 0, 0, wait); }
+    // The ball put onto a lamp-record point of a shape-1 target (26 × 9).
+    void wide(int x, int y, int wait = 12) { ball(x + 6, y - 4, 0, 0, wait); }
+    // Launch from the bottom: Space held, then let go.
+    void go(int n = 0, int wait = 30) {
+        at(frame, "press space");
+        at(frame + 10, "release space");
+        if (n) at(frame + 12, "dump d" + std::to_string(n) + ".json");
+        frame += wait;
+    }
+    void lose(int wait = 60) { ball(150, 396, 0, 300, wait); }
+};
+
+TEST(QuorvelGame, TwoPlayersLaunchTryAgainLevelOneAndTheScores) {
+    Game s;
+    s.frame = 300;
+    s.go(1, 13);                    // d1: the launch
+    s.lose();
+    s.dump(2);                      // d2: TRY AGAIN
+    s.go();
+    // Level 1: three gems, then the shoes.
+    s.target(233, 12);
+    s.target(77, 96);
+    s.target(51, 66);
+    s.dump(3);                      // d3: SHOOT SHOES TO ADVANCE
+    s.wide(208, 309, 20);
+    s.dump(4);                      // d4: level 2
+    s.lose();                       // the first player's ball ends: the second player's turn
+    s.dump(5);                      // d5: SCORES
+    for (int i = 0; i < 2; ++i) {   // player 2 ball 1, player 1 ball 2, past their ball save
+        s.go();
+        s.target(233, 12);
+        s.now("set ball_save_timer 0");
+        s.lose();
+    }
+    s.go();
+    s.target(233, 12);
+    s.now("set ball_save_timer 0");
+    s.dump(6);                      // d6: the last ball of the game, as it is lost
+    s.lose(400);
+    ScriptRun run("quorvel_game", "quorvel", "--players 2 --balls 2", s.text);
+    ASSERT_TRUE(run.ok) << run.out;
+
+    const Dump d1 = run.dump(1);
+    EXPECT_EQ(d1.message(), "QUORVEL");
+    EXPECT_EQ(d1.ball(0, "active"), 1);
+    EXPECT_GT(d1.num("ball_save_timer"), 140);
+    const Dump d2 = run.dump(2);
+    EXPECT_EQ(d2.message(), "TRY AGAIN");
+    EXPECT_EQ(d2.num("ball_number"), 1);
+    EXPECT_EQ(d2.num("current_player"), 1);
+    EXPECT_EQ(run.dump(3).message(), "SHOOT SHOES TO ADVANCE");
+    const Dump d4 = run.dump(4);
+    EXPECT_EQ(d4.num("current_level"), 2);
+    EXPECT_EQ(d4.message(), "LEVEL 1 COMPLETE");
+    EXPECT_GE(d4.score(), 3180000);
+    const Dump d5 = run.dump(5);
+    EXPECT_EQ(d5.message().rfind("SCORES", 0), 0u);
+    EXPECT_NE(d5.message().find("GO PLAYER 2"), std::string::npos);
+    EXPECT_EQ(d5.num("current_player"), 2);
+    EXPECT_EQ(d5.num("current_level"), 1);  // player 2's own level
+    const Dump d6 = run.dump(6);
+    EXPECT_EQ(d6.num("ball_number"), 2);
+    EXPECT_EQ(d6.num("current_player"), 2);
+    // The game ended without "PRESS ENTER"; the launcher printed the scores of the dumps.
+    EXPECT_EQ(run.out.find("PRESS ENTER"), std::string::npos);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(d6.json, m, std::regex(R"("scores":\[(\d+),(\d+))")));
+    EXPECT_NE(run.out.find("Player 1: " + m[1].str() + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Player 2: " + m[2].str() + "\n"), std::string::npos) << run.out;
+}
+
 }  // namespace
