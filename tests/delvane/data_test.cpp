@@ -132,6 +132,8 @@ TEST(DelvaneData, FlippersLampsDigitsAndPalettes) {
         ASSERT_EQ(all.back().size(), 768u) << n;
     }
     EXPECT_TRUE(std::equal(all[1].begin(), all[1].begin() + 480, d.palette.begin()));
+    // The panic palette's message colour is bright: the KERNEL PANIC message is shown in it.
+    EXPECT_GT(panic[0xFF * 3] + panic[0xFF * 3 + 1] + panic[0xFF * 3 + 2], 400);
     for (const auto& p : all)
         for (int c : {0x01, 0x0E, 0x11, 0x2F, 0x30, 0x3F, 0x44, 0x4B, 0x70, 0x90})
             for (int k = 0; k < 3; ++k) EXPECT_EQ(p[size_t(c) * 3 + size_t(k)], d.palette[size_t(c) * 3 + size_t(k)]) << c;
