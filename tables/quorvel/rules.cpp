@@ -66,6 +66,9 @@ uint16_t level(Game& g) { return fields(g).current_level; }
 constexpr engine::HoleTiming kTrapHole{70, 65, true, 0xFFFF};
 constexpr engine::HoleTiming kSpringHole{40, 35, true, 0xFFFF};
 
+// Where the final picture's top left corner lies.
+constexpr uint16_t kFinalPictureX = 100, kFinalPictureY = 176;
+
 }  // namespace
 
 void thresholds_normal(Game& g) {
@@ -126,9 +129,8 @@ void load_level_palette(Game& g) {
 
 void show_final_overlay(Game& g, bool show_it) {
     QuorvelRules& r = rules_of(g);
-    const std::vector<display::PlanarSprite>& pieces = g.VideoData.sprites.extra;
     if (show_it) {
-        for (size_t i = 0; i < pieces.size() && i < 6; ++i) display::blit_sprite_both_pages(g, pieces[i]);
+        for (const display::PlanarSprite& s : r.overlay_show) display::blit_sprite_both_pages(g, s);
         r.overlay_shown = true;
         return;
     }
@@ -798,10 +800,14 @@ void QuorvelRules::register_variables(Game& g, engine::VarRegistry& v) {
 }
 
 void QuorvelRules::start_of_game(Game& g) {
-    // The pieces of the playfield picture under the final picture, to restore it.
+    // The final picture's pieces side by side, three in a row, away from the final hole; and
+    // the pieces of the playfield picture under them, to restore it.
     const std::vector<display::PlanarSprite>& pieces = g.VideoData.sprites.extra;
     for (size_t i = 0; i < pieces.size() && i < overlay_restore.size(); ++i) {
-        const display::PlanarSprite& p = pieces[i];
+        display::PlanarSprite& p = overlay_show[i];
+        p = pieces[i];
+        p.x = uint16_t(kFinalPictureX + (i % 3) * 4u * p.bytes_per_row);
+        p.y = uint16_t(kFinalPictureY + (i / 3) * p.rows);
         display::PlanarSprite& r = overlay_restore[i];
         r = {p.x, p.y, p.bytes_per_row, p.rows, {}};
         r.data.resize(size_t(p.rows) * 4u * p.bytes_per_row);

@@ -47,7 +47,8 @@ public:
     bool cycling = false;
     // The final picture is shown over the playfield.
     bool overlay_shown = false;
-    std::array<display::PlanarSprite, 6> overlay_restore{};
+    // The final picture's six pieces in their places, and the playfield under them.
+    std::array<display::PlanarSprite, 6> overlay_show{}, overlay_restore{};
     // Contacts handed to each element handler so far, by colour - AAh (for the play check).
     std::array<uint32_t, 90> element_hits{};
     // Rides started, by path 1-4 (index 0 unused).
