@@ -131,12 +131,12 @@ TEST(KestrillHoles, LionsDenPaysTheMultiplierInMillionsAndTheLitExtraBall) {
         k.f.bonus_multiplier = c.multiplier;
         k.f.lions_den_extra_ball_lit = c.lit;
         k.g.extra_ball = c.pending;
-        const Visit v = visit(k, 0xC6, 100, 120, 1);
+        const Visit v = visit(k, 0xC6, 106, 100);
         EXPECT_EQ(v.award, c.multiplier * 1000000u);
         EXPECT_EQ(k.r.shown.text, c.text);
         EXPECT_EQ(k.g.extra_ball, c.extra_ball);
         EXPECT_EQ(k.f.lions_den_extra_ball_lit, 0);
-        EXPECT_EQ(v.out.level, 1);  // the den leaves the ball on its level
+        EXPECT_EQ(v.out.level, 0);
         if (c.lit && !c.pending) {
             EXPECT_EQ(k.lamp(61), kLit);
         }
