@@ -1,6 +1,8 @@
 // A whole game of QUORVEL through the launcher and a harness script: two players of two
-// balls; the launch, "TRY AGAIN", level 1 to its end, the scores between the players' balls,
-// the end without "PRESS ENTER" and the score printed by the launcher against the dumps.
+// balls; the launch, "TRY AGAIN", level 1 to its end, level 2's bank three times with the
+// lock, gold bear, lolly pop, ouch and the gem, a mine on level 3 and the locked ball given
+// back, the four ramp rides, the scores between the players' balls, the end without "PRESS
+// ENTER" and the scores printed by the launcher against the dumps.
 #include <gtest/gtest.h>
 
 #include "../engine/script_run.h"
@@ -26,7 +28,7 @@ struct Game : Script {
     void lose(int wait = 60) { ball(150, 396, 0, 300, wait); }
 };
 
-TEST(QuorvelGame, TwoPlayersLaunchTryAgainLevelOneAndTheScores) {
+TEST(QuorvelGame, TwoPlayersFromTheLaunchThroughLevelsOneAndTwoTheLockTheRampsAndTheScores) {
     Game s;
     s.frame = 300;
     s.go(1, 13);                    // d1: the launch
@@ -40,8 +42,38 @@ TEST(QuorvelGame, TwoPlayersLaunchTryAgainLevelOneAndTheScores) {
     s.dump(3);                      // d3: SHOOT SHOES TO ADVANCE
     s.wide(208, 309, 20);
     s.dump(4);                      // d4: level 2
+    // Level 2: the bank three times, the lock after the first; gold bear, lolly pop, ouch and
+    // the gem.
+    for (int bank = 1; bank <= 3; ++bank) {
+        for (int t = 0; t < 5; ++t) s.ball(116 + 20 * t, 186, 0, -120, 20);
+        if (bank == 1) {
+            s.dump(5);              // d5: the bank is back, the lock lit
+            s.ball(242, 44, 0, 0, 220);
+            s.dump(6);              // d6: the locked ball fell out (a free drain)
+            s.go();
+        }
+    }
+    s.target(178, 100);
+    s.target(281, 143);
+    s.ball(12, 306, 0, 0, 12);
+    s.dump(7);                      // d7: ouch
+    s.target(124, 85, 20);
+    s.dump(8);                      // d8: level 3
+    // Level 3: the first step lights a mine, which takes the ball; the locked ball comes back.
+    s.target(37, 32);
+    s.wide(206, 280, 90);
+    s.dump(9);                      // d9: BALL UNLOCKED AND READY
+    s.go();
+    // The four ramp rides.
+    s.ball(112, 30, 0, -60, 60);
+    s.dump(10);                     // d10: after ALPHA
+    s.ball(155, 134, 0, -60, 60);
+    s.ball(267, 30, 0, -60, 60);
+    s.ball(261, 120, 0, -60, 100);
+    s.dump(11);                     // d11: after the four rides
+    s.now("set ball_save_timer 0");
     s.lose();                       // the first player's ball ends: the second player's turn
-    s.dump(5);                      // d5: SCORES
+    s.dump(12);                     // d12: SCORES
     for (int i = 0; i < 2; ++i) {   // player 2 ball 1, player 1 ball 2, past their ball save
         s.go();
         s.target(233, 12);
@@ -51,7 +83,7 @@ TEST(QuorvelGame, TwoPlayersLaunchTryAgainLevelOneAndTheScores) {
     s.go();
     s.target(233, 12);
     s.now("set ball_save_timer 0");
-    s.dump(6);                      // d6: the last ball of the game, as it is lost
+    s.dump(13);                     // d13: the last ball of the game, as it is lost
     s.lose(400);
     ScriptRun run("quorvel_game", "quorvel", "--players 2 --balls 2", s.text);
     ASSERT_TRUE(run.ok) << run.out;
@@ -70,17 +102,38 @@ TEST(QuorvelGame, TwoPlayersLaunchTryAgainLevelOneAndTheScores) {
     EXPECT_EQ(d4.message(), "LEVEL 1 COMPLETE");
     EXPECT_GE(d4.score(), 3180000);
     const Dump d5 = run.dump(5);
-    EXPECT_EQ(d5.message().rfind("SCORES", 0), 0u);
-    EXPECT_NE(d5.message().find("GO PLAYER 2"), std::string::npos);
-    EXPECT_EQ(d5.num("current_player"), 2);
-    EXPECT_EQ(d5.num("current_level"), 1);  // player 2's own level
+    EXPECT_EQ(d5.num("bank_count"), 1);
+    EXPECT_EQ(d5.message(), "SHOOT TARGETS AGAIN");
     const Dump d6 = run.dump(6);
-    EXPECT_EQ(d6.num("ball_number"), 2);
-    EXPECT_EQ(d6.num("current_player"), 2);
+    EXPECT_EQ(d6.num("locked_balls"), 1);
+    EXPECT_EQ(d6.num("ball_number"), 1);
+    EXPECT_EQ(d6.ball(0, "active"), 0);
+    EXPECT_EQ(d6.num("wall_colour_bottom"), 0xEB);
+    EXPECT_EQ(run.dump(7).message(), "OUCH - 5,000,000");
+    const Dump d8 = run.dump(8);
+    EXPECT_EQ(d8.message(), "LEVEL 2 COMPLETE");
+    EXPECT_EQ(d8.num("current_level"), 3);
+    EXPECT_EQ(d8.num("bank_count"), 10);
+    const Dump d9 = run.dump(9);
+    EXPECT_EQ(d9.message().rfind("BALL UNLOCKED AND READY", 0), 0u);
+    EXPECT_EQ(d9.num("current_player"), 1);
+    EXPECT_EQ(d9.num("locked_balls"), 0);
+    EXPECT_EQ(run.dump(10).num("ride_path"), 1);
+    const Dump d11 = run.dump(11);
+    EXPECT_EQ(d11.num("ride_phase"), 0);
+    EXPECT_EQ(d11.num("wall_colour_bottom"), 0xEB);
+    const Dump d12 = run.dump(12);
+    EXPECT_EQ(d12.message().rfind("SCORES", 0), 0u);
+    EXPECT_NE(d12.message().find("GO PLAYER 2"), std::string::npos);
+    EXPECT_EQ(d12.num("current_player"), 2);
+    EXPECT_EQ(d12.num("current_level"), 1);  // player 2's own level
+    const Dump d13 = run.dump(13);
+    EXPECT_EQ(d13.num("ball_number"), 2);
+    EXPECT_EQ(d13.num("current_player"), 2);
     // The game ended without "PRESS ENTER"; the launcher printed the scores of the dumps.
     EXPECT_EQ(run.out.find("PRESS ENTER"), std::string::npos);
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(d6.json, m, std::regex(R"("scores":\[(\d+),(\d+))")));
+    ASSERT_TRUE(std::regex_search(d13.json, m, std::regex(R"("scores":\[(\d+),(\d+))")));
     EXPECT_NE(run.out.find("Player 1: " + m[1].str() + "\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Player 2: " + m[2].str() + "\n"), std::string::npos) << run.out;
 }
