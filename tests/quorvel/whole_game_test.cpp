@@ -1,8 +1,10 @@
 // A whole game of QUORVEL through the launcher and a harness script: two players of two
 // balls; the launch, "TRY AGAIN", level 1 to its end, level 2's bank three times with the
 // lock, gold bear, lolly pop, ouch and the gem, a mine on level 3 and the locked ball given
-// back, the four ramp rides, the scores between the players' balls, the end without "PRESS
-// ENTER" and the scores printed by the launcher against the dumps.
+// back, the four ramp rides, level 3's chain with the gravity target, the spring, brains and
+// hand, level 4's four gems and the teddy, the final sequence's 100M, level 5's cycle, the
+// scores between the players' balls, the end without "PRESS ENTER" and the scores printed
+// by the launcher against the dumps.
 #include <gtest/gtest.h>
 
 #include "../engine/script_run.h"
@@ -28,7 +30,7 @@ struct Game : Script {
     void lose(int wait = 60) { ball(150, 396, 0, 300, wait); }
 };
 
-TEST(QuorvelGame, TwoPlayersFromTheLaunchThroughLevelsOneAndTwoTheLockTheRampsAndTheScores) {
+TEST(QuorvelGame, TwoPlayersFromTheLaunchThroughEveryLevelToTheScores) {
     Game s;
     s.frame = 300;
     s.go(1, 13);                    // d1: the launch
@@ -71,6 +73,36 @@ TEST(QuorvelGame, TwoPlayersFromTheLaunchThroughLevelsOneAndTwoTheLockTheRampsAn
     s.ball(267, 30, 0, -60, 60);
     s.ball(261, 120, 0, -60, 100);
     s.dump(11);                     // d11: after the four rides
+    // Level 3 on: gravity, the spring, the "2,000,000", brains and hand, level 4's gems, the
+    // teddy, the final sequence and level 5.
+    s.target(62, 48);               // step 2: gravity lit
+    s.target(95, 12, 20);
+    s.dump(14);                     // d14: GRAVITY INCREASED
+    for (auto [x, y] : {std::pair{95, 62}, {205, 25}, {81, 164}}) s.target(x, y);  // steps 3-5
+    s.ball(288, 74, 0, 0, 60);      // the spring
+    s.dump(15);                     // d15: SPRING - 15M
+    s.target(159, 64);              // "2,000,000"
+    s.target(61, 260);              // step 6
+    s.target(46, 345);              // step 7: brains lit
+    s.target(200, 44);
+    s.target(263, 337);             // step 8: hand lit
+    s.target(130, 112);
+    s.target(25, 113, 20);          // step 9
+    s.dump(16);                     // d16: level 4
+    s.target(124, 85);
+    s.target(236, 343);
+    s.target(296, 116);
+    for (int i = 0; i < 12; ++i) s.target(25, 113, 10);
+    s.dump(17);                     // d17: NOW SHOOT TEDDY
+    s.target(16, 84, 20);
+    s.wide(100, 150);
+    s.wide(153, 165);
+    s.wide(190, 241, 20);
+    s.dump(18);                     // d18: the final hole lit
+    s.target(58, 271, 520);
+    s.dump(19);                     // d19: level 5 and the super jackpot
+    for (auto [x, y] : {std::pair{233, 12}, {77, 96}, {51, 66}}) s.target(x, y);
+    s.dump(20);                     // d20: level 5's cycle
     s.now("set ball_save_timer 0");
     s.lose();                       // the first player's ball ends: the second player's turn
     s.dump(12);                     // d12: SCORES
@@ -122,6 +154,22 @@ TEST(QuorvelGame, TwoPlayersFromTheLaunchThroughLevelsOneAndTwoTheLockTheRampsAn
     const Dump d11 = run.dump(11);
     EXPECT_EQ(d11.num("ride_phase"), 0);
     EXPECT_EQ(d11.num("wall_colour_bottom"), 0xEB);
+    const Dump d14 = run.dump(14);
+    EXPECT_EQ(d14.message(), "GRAVITY INCREASED");
+    EXPECT_EQ(d14.num("gravity"), 5);
+    EXPECT_EQ(run.dump(15).message(), "SPRING - 15M");
+    const Dump d16 = run.dump(16);
+    EXPECT_EQ(d16.message(), "LEVEL 3 COMPLETE");
+    EXPECT_EQ(d16.num("current_level"), 4);
+    EXPECT_EQ(run.dump(17).message(), "NOW SHOOT TEDDY");
+    EXPECT_EQ(run.dump(18).message(), "LOCK THE BALL!!!");
+    const Dump d19 = run.dump(19);
+    EXPECT_EQ(d19.num("current_level"), 5);
+    EXPECT_EQ(d19.message(), "FINAL BONUS ROUND BEGINS");
+    EXPECT_GE(d19.score() - d16.score(), 100000000);
+    const Dump d20 = run.dump(20);
+    EXPECT_EQ(d20.score() - d19.score(), 3000000);
+    EXPECT_EQ(d20.num("level_five_step"), 0);
     const Dump d12 = run.dump(12);
     EXPECT_EQ(d12.message().rfind("SCORES", 0), 0u);
     EXPECT_NE(d12.message().find("GO PLAYER 2"), std::string::npos);
