@@ -1,10 +1,16 @@
 #include "platform/dos_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <string_view>
 #include <system_error>
@@ -36,17 +42,124 @@ bool name_char_ok(unsigned char c) {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
-// The host name in `dir` that is the DOS name `name` (lowest host name when several fold
-// equal), or none.
-std::optional<std::string> find_host_entry(const fs::path& dir, std::string_view name) {
-    std::optional<std::string> best;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string n = it->path().filename().string();
-        if (!is_plain_dos_name(n) || !dos_equal(n, name)) continue;
-        if (!best || n < *best) best = n;
+constexpr int kMaxLinks = 40;  // links followed for one component, as the kernel allows
+constexpr std::string_view kTempPrefix = ".dos-new-";
+constexpr size_t kTempSuffix = 6;
+
+// Follows the host entry `name` in the folder root / real: a link is followed (through any
+// further links, a dangling one to where it points) and must end inside `root`. `real`
+// becomes the place it ends at; `exists` says whether something is there. False when a
+// link leads out of the root, loops, or cannot be read.
+bool step(const fs::path& root, std::vector<std::string>& real, const std::string& name, bool& exists) {
+    fs::path cur = root;
+    for (const std::string& c : real) cur /= c;
+    cur /= name;
+    bool followed = false;
+    for (int hops = 0;; ++hops) {
+        struct stat st;
+        if (::lstat(cur.c_str(), &st) != 0) {
+            if (errno != ENOENT && errno != ENOTDIR) return false;
+            exists = false;
+            break;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            exists = true;
+            break;
+        }
+        if (hops == kMaxLinks) return false;
+        std::error_code ec;
+        const fs::path target = fs::read_symlink(cur, ec);
+        if (ec || target.empty()) return false;
+        cur = fs::weakly_canonical(target.is_absolute() ? target : cur.parent_path() / target, ec);
+        if (ec) return false;
+        followed = true;
     }
-    return best;
+    if (!followed) {
+        real.push_back(name);
+        return true;
+    }
+    const fs::path rel = cur.lexically_relative(root);
+    if (rel.empty()) return false;
+    std::vector<std::string> out;
+    for (const fs::path& c : rel) {
+        const std::string n = c.string();
+        if (n == "..") return false;  // outside the drive's folder
+        if (n.empty() || n == ".") continue;
+        out.push_back(n);
+    }
+    real = std::move(out);
+    return true;
+}
+
+std::string joined(const std::vector<std::string>& real) {
+    if (real.empty()) return ".";
+    std::string s;
+    for (const std::string& c : real) {
+        if (!s.empty()) s += '/';
+        s += c;
+    }
+    return s;
+}
+
+// Names in an open folder (the descriptor stays open).
+std::vector<std::string> names_in(int dir_fd) {
+    std::vector<std::string> out;
+    const int fd = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return out;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return out;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view n = e->d_name;
+        if (n != "." && n != "..") out.emplace_back(n);
+    }
+    ::closedir(d);
+    return out;
+}
+
+bool is_temp_name(std::string_view n) {
+    if (n.size() != kTempPrefix.size() + kTempSuffix || n.substr(0, kTempPrefix.size()) != kTempPrefix) return false;
+    for (char c : n.substr(kTempPrefix.size()))
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    return true;
+}
+
+// Removes new versions left in a folder by replacing writes that never finished: a
+// writer holds a lock on its file while it writes, so only files nobody holds go.
+void remove_stale_temps(int dir_fd) {
+    for (const std::string& n : names_in(dir_fd)) {
+        if (!is_temp_name(n)) continue;
+        const int fd = ::openat(dir_fd, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat a, b;
+        if (::fstat(fd, &a) == 0 && S_ISREG(a.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dir_fd, n.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev)
+            ::unlinkat(dir_fd, n.c_str(), 0);
+        ::close(fd);
+    }
+}
+
+// A new, locked, hidden file in the folder for a replacing write; -1 when none can be made.
+int make_temp(int dir_fd, std::string& name) {
+    static constexpr char kChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        uint8_t random[kTempSuffix];
+        if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) return -1;
+        name = std::string(kTempPrefix);
+        for (uint8_t r : random) name += kChars[r % (sizeof kChars - 1)];
+        const int fd = ::openat(dir_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        struct stat st;
+        // Taken for a stale file and removed between its making and its lock: make another.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        ::close(fd);
+    }
+    return -1;
 }
 
 }  // namespace
@@ -68,11 +181,9 @@ bool is_plain_dos_name(std::string_view name) {
 // ---------------------------------------------------------------- DosStream
 
 DosStream::~DosStream() {
+    if (!temp_.empty()) ::unlinkat(dir_fd_, temp_.c_str(), 0);
     if (f_) std::fclose(f_);
-    if (!temp_.empty()) {
-        std::error_code ec;
-        fs::remove(temp_, ec);
-    }
+    if (dir_fd_ >= 0) ::close(dir_fd_);
 }
 
 int DosStream::getc() {
@@ -146,17 +257,19 @@ int DosStream::close() {
     if (!f_) return -1;
     int rc = failed_ ? -1 : 0;
     if (std::fflush(f_) != 0) rc = -1;
-    if (std::fclose(f_) != 0) rc = -1;
-    f_ = nullptr;
     if (!temp_.empty()) {
-        std::error_code ec;
-        if (rc == 0) {
-            fs::rename(temp_, target_, ec);
-            if (ec) rc = -1;
-        }
-        if (rc != 0) fs::remove(temp_, ec);
+        // The new version is on the disk before it takes the old one's place, and the
+        // folder after; the file stays open (and locked) until it is in place.
+        if (rc == 0 && ::fsync(fileno(f_)) != 0) rc = -1;
+        if (rc == 0 && ::renameat(dir_fd_, temp_.c_str(), dir_fd_, target_.c_str()) != 0) rc = -1;
+        if (rc == 0) ::fsync(dir_fd_);  // some file systems cannot flush a folder: the file is in place
+        else ::unlinkat(dir_fd_, temp_.c_str(), 0);
         temp_.clear();
     }
+    if (std::fclose(f_) != 0) rc = -1;
+    f_ = nullptr;
+    if (dir_fd_ >= 0) ::close(dir_fd_);
+    dir_fd_ = -1;
     return rc;
 }
 
@@ -182,6 +295,51 @@ bool DosFiles::set_current_drive(int drive) {
     return true;
 }
 
+int DosFiles::open_beneath(const fs::path& root, const std::vector<std::string>& real, int flags, unsigned mode) const {
+    const int root_fd = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (root_fd < 0) return -1;
+    flags |= O_CLOEXEC | O_NOFOLLOW;
+    if (!(flags & O_CREAT)) mode = 0;
+    int fd = -1;
+    bool done = false;
+    if (kernel_beneath_) {
+        open_how how{};
+        how.flags = uint64_t(flags);
+        how.mode = mode;
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+        const std::string rel = joined(real);
+        fd = int(::syscall(SYS_openat2, root_fd, rel.c_str(), &how, sizeof how));
+        done = fd >= 0 || errno != ENOSYS;
+    }
+    if (!done) {
+        // One folder at a time, none of them a link.
+        int dir = root_fd;
+        for (size_t i = 0; i + 1 < real.size() && dir >= 0; ++i) {
+            const int next = ::openat(dir, real[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (dir != root_fd) ::close(dir);
+            dir = next;
+        }
+        if (dir >= 0) {
+            fd = ::openat(dir, real.empty() ? "." : real.back().c_str(), flags, mode);
+            const int saved = errno;
+            if (dir != root_fd) ::close(dir);
+            errno = saved;
+        }
+    }
+    const int saved = errno;
+    ::close(root_fd);
+    errno = saved;
+    return fd;
+}
+
+std::vector<std::string> DosFiles::entries(const fs::path& root, const std::vector<std::string>& real) const {
+    const int fd = open_beneath(root, real, O_PATH | O_DIRECTORY);
+    if (fd < 0) return {};
+    std::vector<std::string> out = names_in(fd);
+    ::close(fd);
+    return out;
+}
+
 std::optional<DosFiles::Resolved> DosFiles::resolve(std::string_view path, bool last_may_be_new) const {
     if (path.empty()) return std::nullopt;
     int drive = current_;
@@ -203,31 +361,55 @@ std::optional<DosFiles::Resolved> DosFiles::resolve(std::string_view path, bool 
 
     Resolved r;
     r.drive = drive;
-    if (!absolute) r.parts = drv.cwd;
     std::error_code ec;
+    r.root = fs::weakly_canonical(drv.root, ec);
+    if (ec) return std::nullopt;
+    if (!absolute) r.parts = drv.cwd;
+    // The real place of r.parts, each folder on the way existing and no link leading out.
+    auto walk = [&]() {
+        r.real.clear();
+        for (const std::string& p : r.parts) {
+            bool exists = false;
+            if (!step(r.root, r.real, p, exists) || !exists) return false;
+        }
+        return true;
+    };
+    if (!walk()) return std::nullopt;
+    bool last_new = false;
     for (size_t i = 0; i < comps.size(); ++i) {
         const std::string_view comp = comps[i];
         const bool last = i + 1 == comps.size();
         if (comp == ".") continue;
         if (comp == "..") {
             if (!r.parts.empty()) r.parts.pop_back();
+            if (!walk()) return std::nullopt;
             continue;
         }
         if (!is_plain_dos_name(comp)) return std::nullopt;
-        fs::path dir = drv.root;
-        for (const std::string& p : r.parts) dir /= p;
-        if (auto found = find_host_entry(dir, comp)) {
-            if (!last && !fs::is_directory(dir / *found, ec)) return std::nullopt;
+        std::optional<std::string> found;  // the lowest host name that folds equal
+        for (const std::string& n : entries(r.root, r.real))
+            if (is_plain_dos_name(n) && dos_equal(n, comp) && (!found || n < *found)) found = n;
+        if (found) {
+            bool exists = false;
+            if (!step(r.root, r.real, *found, exists)) return std::nullopt;
+            if (!last) {
+                struct stat st;
+                if (!exists || ::stat((r.root / joined(r.real)).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+                    return std::nullopt;
+            }
             r.parts.push_back(*found);
         } else if (last && last_may_be_new) {
             r.parts.emplace_back(comp);
+            r.real.emplace_back(comp);
+            last_new = true;
         } else {
             return std::nullopt;
         }
     }
-    r.host = drv.root;
-    for (const std::string& p : r.parts) r.host /= p;
-    r.last_exists = fs::exists(r.host, ec);
+    r.host = r.root;
+    for (const std::string& p : r.real) r.host /= p;
+    struct stat st;
+    r.last_exists = !last_new && ::lstat(r.host.c_str(), &st) == 0;
     return r;
 }
 
@@ -239,8 +421,10 @@ std::optional<fs::path> DosFiles::host_path(std::string_view path) const {
 
 int DosFiles::change_dir(std::string_view path) {
     auto r = resolve(path, false);
-    std::error_code ec;
-    if (!r || !fs::is_directory(r->host, ec)) return -1;
+    if (!r) return -1;
+    const int fd = open_beneath(r->root, r->real, O_PATH | O_DIRECTORY);
+    if (fd < 0) return -1;
+    ::close(fd);
     drives_[r->drive].cwd = r->parts;
     return 0;
 }
@@ -262,13 +446,26 @@ std::unique_ptr<DosStream> DosFiles::open(std::string_view path, std::string_vie
     auto r = resolve(path, kind != 'r');
     if (!r) return nullptr;
     if (writes && drives_[r->drive].options.read_only) return nullptr;
-    std::error_code ec;
-    if (r->last_exists ? !fs::is_regular_file(r->host, ec) : kind == 'r') return nullptr;
+    if (!r->last_exists && kind == 'r') return nullptr;
+    int flags = plus ? O_RDWR : kind == 'r' ? O_RDONLY : O_WRONLY;
+    if (kind == 'a') flags |= O_CREAT | O_APPEND;
+    // A file only: no waiting on a pipe, nothing cut short before it is known to be a file.
+    int fd = open_beneath(r->root, r->real, flags | O_NONBLOCK | (kind == 'w' ? O_CREAT : 0), 0666);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, flags & O_APPEND) != 0 ||
+        (kind == 'w' && ::ftruncate(fd, 0) != 0)) {
+        ::close(fd);
+        return nullptr;
+    }
     std::string host_mode(1, kind);
     if (plus) host_mode += '+';
     host_mode += 'b';
-    std::FILE* f = std::fopen(r->host.c_str(), host_mode.c_str());
-    if (!f) return nullptr;
+    std::FILE* f = ::fdopen(fd, host_mode.c_str());
+    if (!f) {
+        ::close(fd);
+        return nullptr;
+    }
     std::unique_ptr<DosStream> s(new DosStream);
     s->f_ = f;
     s->text_ = !binary;
@@ -280,18 +477,32 @@ std::unique_ptr<DosStream> DosFiles::open(std::string_view path, std::string_vie
 
 std::unique_ptr<DosStream> DosFiles::create_replacing(std::string_view path, bool text) {
     auto r = resolve(path, true);
-    if (!r || drives_[r->drive].options.read_only) return nullptr;
-    std::error_code ec;
-    if (r->last_exists && !fs::is_regular_file(r->host, ec)) return nullptr;
+    if (!r || r->real.empty() || drives_[r->drive].options.read_only) return nullptr;
+    const std::vector<std::string> folder(r->real.begin(), r->real.end() - 1);
+    const std::string& name = r->real.back();
+    const int dir_fd = open_beneath(r->root, folder, O_RDONLY | O_DIRECTORY);
+    if (dir_fd < 0) return nullptr;
+    // The old file (if any) must be a file; the new version gets its permission bits.
+    struct stat old;
+    mode_t bits = 0644;
+    if (::fstatat(dir_fd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(old.st_mode)) {
+            ::close(dir_fd);
+            return nullptr;
+        }
+        bits = old.st_mode & 07777;
+    }
+    remove_stale_temps(dir_fd);
     // The new version is written under a host name that no DOS name can reach.
-    std::string tmpl = (r->host.parent_path() / ".dos-new-XXXXXX").string();
-    const int fd = mkstemp(tmpl.data());
-    if (fd < 0) return nullptr;
-    fchmod(fd, 0644);
-    std::FILE* f = fdopen(fd, "w+b");
+    std::string temp;
+    const int fd = make_temp(dir_fd, temp);
+    std::FILE* f = fd >= 0 && ::fchmod(fd, bits) == 0 ? ::fdopen(fd, "w+b") : nullptr;
     if (!f) {
-        ::close(fd);
-        fs::remove(tmpl, ec);
+        if (fd >= 0) {
+            ::unlinkat(dir_fd, temp.c_str(), 0);
+            ::close(fd);
+        }
+        ::close(dir_fd);
         return nullptr;
     }
     std::unique_ptr<DosStream> s(new DosStream);
@@ -300,61 +511,85 @@ std::unique_ptr<DosStream> DosFiles::create_replacing(std::string_view path, boo
     s->can_write_ = true;
     s->owner_ = this;
     s->drive_ = r->drive;
-    s->temp_ = tmpl;
-    s->target_ = r->host;
+    s->dir_fd_ = dir_fd;
+    s->temp_ = temp;
+    s->target_ = name;
     return s;
 }
 
 int32_t DosFiles::file_size(std::string_view path) const {
     auto r = resolve(path, false);
-    std::error_code ec;
-    if (!r || !fs::is_regular_file(r->host, ec)) return -1;
-    const auto n = fs::file_size(r->host, ec);
-    if (ec) return -1;
-    return int32_t(std::min<uintmax_t>(n, INT32_MAX));
+    if (!r) return -1;
+    const int fd = open_beneath(r->root, r->real, O_PATH);
+    if (fd < 0) return -1;
+    struct stat st;
+    const bool file = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (!file) return -1;
+    return int32_t(std::min<uintmax_t>(uintmax_t(st.st_size), INT32_MAX));
 }
 
 bool DosFiles::dir_exists(std::string_view path) const {
     auto r = resolve(path, false);
-    std::error_code ec;
-    return r && fs::is_directory(r->host, ec);
+    if (!r) return false;
+    const int fd = open_beneath(r->root, r->real, O_PATH | O_DIRECTORY);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 bool DosFiles::make_dir(std::string_view path) {
     auto r = resolve(path, true);
-    if (!r || r->last_exists || r->parts.empty() || drives_[r->drive].options.read_only) return false;
-    std::error_code ec;
-    return fs::create_directory(r->host, ec) && !ec;
+    if (!r || r->last_exists || r->parts.empty() || r->real.empty() || drives_[r->drive].options.read_only)
+        return false;
+    const std::vector<std::string> folder(r->real.begin(), r->real.end() - 1);
+    const int dir_fd = open_beneath(r->root, folder, O_PATH | O_DIRECTORY);
+    if (dir_fd < 0) return false;
+    const bool made = ::mkdirat(dir_fd, r->real.back().c_str(), 0777) == 0;
+    ::close(dir_fd);
+    return made;
 }
 
 std::vector<DosDirEntry> DosFiles::list(std::string_view dir) const {
     std::vector<DosDirEntry> out;
     auto r = resolve(dir, false);
-    std::error_code ec;
-    if (!r || !fs::is_directory(r->host, ec)) return out;
+    if (!r) return out;
+    const int dir_fd = open_beneath(r->root, r->real, O_PATH | O_DIRECTORY);
+    if (dir_fd < 0) return out;
     std::vector<std::string> names;
-    for (fs::directory_iterator it(r->host, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string n = it->path().filename().string();
+    for (std::string& n : names_in(dir_fd))
         if (is_plain_dos_name(n)) names.push_back(std::move(n));
-    }
     std::sort(names.begin(), names.end());
     const bool ro = drives_[r->drive].options.read_only;
     for (const std::string& n : names) {
         std::string upper = dos_upper(n);
         if (std::any_of(out.begin(), out.end(), [&](const DosDirEntry& e) { return e.name == upper; })) continue;
-        const fs::path p = r->host / n;
+        struct stat st;
+        if (::fstatat(dir_fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISLNK(st.st_mode)) {
+            // A link shows as what it leads to, when that is inside the drive.
+            std::vector<std::string> real = r->real;
+            bool exists = false;
+            if (!step(r->root, real, n, exists) || !exists) continue;
+            const int fd = open_beneath(r->root, real, O_PATH);
+            if (fd < 0) continue;
+            const bool ok = ::fstat(fd, &st) == 0;
+            ::close(fd);
+            if (!ok) continue;
+        }
         uint8_t attr = ro ? dos_attr::kReadOnly : 0;
         uint32_t size = 0;
-        if (fs::is_directory(p, ec)) {
+        if (S_ISDIR(st.st_mode)) {
             attr |= dos_attr::kDirectory;
-        } else if (fs::is_regular_file(p, ec)) {
+        } else if (S_ISREG(st.st_mode)) {
             attr |= dos_attr::kArchive;
-            size = uint32_t(std::min<uintmax_t>(fs::file_size(p, ec), UINT32_MAX));
+            size = uint32_t(std::min<uintmax_t>(uintmax_t(st.st_size), UINT32_MAX));
         } else {
             continue;
         }
         out.push_back({std::move(upper), attr, size});
     }
+    ::close(dir_fd);
     std::sort(out.begin(), out.end(), [](const DosDirEntry& a, const DosDirEntry& b) { return a.name < b.name; });
     return out;
 }

@@ -3,7 +3,11 @@
 // Drive letters map to host folders. Every drive keeps its own current folder, and one
 // drive is current. Names are 8.3 names compared without regard to case (only a-z fold);
 // host entries whose names are not plain 8.3 names are invisible. A path never leaves
-// its drive's host folder: ".." stops at the drive's root. Streams follow the C library
+// its drive's host folder: ".." stops at the drive's root, and a symbolic link is
+// followed only when its target (through any further links) lies inside that folder;
+// a link leading out is refused by every operation and left out of listings. Every
+// file and folder is then reached from the drive's folder one component at a time
+// without following links, so a link put in place meanwhile is refused too. Streams follow the C library
 // of the DOS era: text mode turns CR LF into LF on reading and LF into CR LF on writing,
 // and the end-of-file flag is set only by a read that comes back short.
 #pragma once
@@ -109,8 +113,11 @@ private:
     bool failed_ = false;
     DosFiles* owner_ = nullptr;
     int drive_ = -1;
-    std::filesystem::path temp_;    // replacing stream: the host file written
-    std::filesystem::path target_;  // replacing stream: the host file it replaces
+    // A replacing stream: the folder (held open), the new version written under a hidden
+    // name, and the name of the file it replaces.
+    int dir_fd_ = -1;
+    std::string temp_;
+    std::string target_;
 };
 
 class DosFiles {
@@ -143,7 +150,10 @@ public:
     // missing (reading), a folder, a bad name, a missing folder, or a read-only drive.
     std::unique_ptr<DosStream> open(std::string_view path, std::string_view mode);
     // Opens a new version of a file for writing ("w+" with or without text mode) that
-    // takes the place of the old one only when the stream closes without error.
+    // takes the place of the old one only when the stream closes without error: the new
+    // version and then its folder are flushed to the disk, and it keeps the old file's
+    // permission bits. New versions left behind by a process that died are removed the
+    // next time a file of their folder is replaced.
     std::unique_ptr<DosStream> create_replacing(std::string_view path, bool text);
 
     // Size of a file; -1 when there is no such file (a folder is no file).
@@ -156,9 +166,14 @@ public:
     // Free room on a drive in bytes; 0 when the drive is not mapped.
     uint64_t free_space(int drive) const;
 
-    // Host file or folder of a DOS path: existing components are found without regard to
-    // case; a missing last component keeps the case it was given. Null for a bad path.
+    // Host file or folder of a DOS path, where it really is (links followed): existing
+    // components are found without regard to case; a missing last component keeps the
+    // case it was given. Null for a bad path or one that a link leads out of the drive.
     std::optional<std::filesystem::path> host_path(std::string_view path) const;
+
+    // Tests: false reaches files with per-component opens only, as on a kernel without
+    // openat2 (the result is the same).
+    void set_kernel_beneath(bool on) { kernel_beneath_ = on; }
 
 private:
     friend class DosStream;
@@ -170,16 +185,24 @@ private:
     };
     struct Resolved {
         int drive = -1;
-        std::filesystem::path host;
-        std::vector<std::string> parts;  // host names below the root
+        std::filesystem::path root;      // the drive's folder, without links
+        std::filesystem::path host;      // root / real
+        std::vector<std::string> parts;  // host names below the root, as the DOS path has them
+        std::vector<std::string> real;   // the same place with every link followed
         bool last_exists = false;
     };
     std::optional<Resolved> resolve(std::string_view path, bool last_may_be_new) const;
+    // Opens root / real with open(2) flags, following no link on the way (-1: errno set).
+    int open_beneath(const std::filesystem::path& root, const std::vector<std::string>& real, int flags,
+                     unsigned mode = 0) const;
+    // Host names in the folder root / real.
+    std::vector<std::string> entries(const std::filesystem::path& root, const std::vector<std::string>& real) const;
     // Takes n bytes of the drive's free room; false when there is not enough.
     bool take_room(int drive, uint64_t n);
 
     Drive drives_[kDrives];
     int current_ = -1;
+    bool kernel_beneath_ = true;
 };
 
 }  // namespace plat

@@ -1,4 +1,8 @@
 // DOS file services on host folders.
+#include <sys/stat.h>
+
+#include <algorithm>
+
 #include "tests/text/fixture.h"
 
 namespace text_test {
@@ -92,6 +96,157 @@ TEST_F(DosFilesTest, AReplacingWriteTakesThePlaceOfTheOldFileOnlyWhenComplete) {
     EXPECT_EQ(s->close(), 0);
     EXPECT_EQ(get_text("INFO.INI"), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);
+}
+
+
+// ---------------------------------------------------------------- symbolic links
+
+// Drive C on the folder c, beside a folder out that no DOS path may reach, with links out
+// of the drive and links that stay inside it. Each case runs twice: with the kernel's
+// confined lookup and with per-component opens only.
+class DosLinksTest : public TextFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    DosLinksTest() {
+        fs::create_directories(host("c/data"));
+        fs::create_directories(host("out/sub"));
+        put("out/secret.txt", "secret");
+        put("c/data/real.txt", "inside");
+        // Out of the drive.
+        link("c/FILE.TXT", host("out/secret.txt"));
+        link("c/DIR", host("out"));
+        link("c/REL", "../out");
+        link("c/DANGLE.TXT", host("out/new.txt"));
+        link("c/HOP", "REL");
+        link("c/CHAIN", "HOP");  // inside, then out
+        link("c/data/UP", "../../out");
+        link("c/LOOP", "LOOP");
+        // Inside it.
+        link("c/INFILE.TXT", "data/real.txt");
+        link("c/ABSIN", host("c/data"));
+        link("c/INHOP", "data");
+        link("c/CHAININ", "INHOP");
+        link("c/NEWIN.TXT", "data/new.txt");
+        link("c/data/BACK", "..");
+        c_.map_drive('C', host("c"));
+        c_.set_kernel_beneath(GetParam());
+    }
+    void link(std::string_view rel, const fs::path& target) { fs::create_symlink(target, host(rel)); }
+    // Everything below the folder out, with file contents.
+    std::vector<std::string> outside() const {
+        std::vector<std::string> v;
+        for (const auto& e : fs::recursive_directory_iterator(host("out"))) {
+            std::string s = e.path().lexically_relative(host("out")).string();
+            if (e.is_regular_file()) s += "=" + get_text(("out/" + s));
+            v.push_back(s);
+        }
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    std::string read(std::string_view path) {
+        auto s = c_.open(path, "rb");
+        if (!s) return "(none)";
+        std::string text(64, '\0');
+        text.resize(s->read(text.data(), text.size()));
+        return text;
+    }
+    plat::DosFiles c_;
+};
+
+TEST_P(DosLinksTest, LinksLeadingOutOfTheDriveAreRefusedByEveryOperation) {
+    const std::vector<std::string> before = outside();
+    for (const char* p : {"FILE.TXT", "DIR\\SECRET.TXT", "REL\\SECRET.TXT", "CHAIN\\SECRET.TXT",
+                          "DATA\\UP\\SECRET.TXT", "DATA\\BACK\\DIR\\SECRET.TXT", "LOOP"}) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(c_.file_size(p), -1);
+        EXPECT_EQ(read(p), "(none)");
+        EXPECT_FALSE(c_.host_path(p));
+    }
+    for (const char* p : {"FILE.TXT", "DANGLE.TXT", "DIR\\SECRET.TXT", "DIR\\NEW.TXT", "REL\\NEW.TXT",
+                          "CHAIN\\NEW.TXT", "DATA\\UP\\NEW.TXT", "LOOP"}) {
+        SCOPED_TRACE(p);
+        for (const char* mode : {"wb", "ab", "r+b", "w+"}) EXPECT_FALSE(c_.open(p, mode)) << mode;
+        EXPECT_FALSE(c_.create_replacing(p, false));
+    }
+    for (const char* p : {"DIR", "REL", "CHAIN", "DATA\\UP", "LOOP"}) {
+        SCOPED_TRACE(p);
+        EXPECT_FALSE(c_.dir_exists(p));
+        EXPECT_EQ(c_.change_dir(p), -1);
+        EXPECT_EQ(c_.current_dir(), "\\");
+        EXPECT_TRUE(c_.list(p).empty());
+        EXPECT_FALSE(c_.make_dir(std::string(p) + "\\MADE"));
+    }
+    // The listing shows what the links inside lead to and nothing of the links out.
+    std::vector<std::string> names;
+    for (const auto& e : c_.list("\\")) names.push_back(e.name + (e.attributes & plat::dos_attr::kDirectory ? "\\" : ""));
+    EXPECT_EQ(names, (std::vector<std::string>{"ABSIN\\", "CHAININ\\", "DATA\\", "INFILE.TXT", "INHOP\\"}));
+    EXPECT_EQ(outside(), before);
+    EXPECT_EQ(outside(), (std::vector<std::string>{"secret.txt=secret", "sub"}));
+}
+
+TEST_P(DosLinksTest, LinksThatStayInsideKeepWorking) {
+    EXPECT_EQ(c_.file_size("INFILE.TXT"), 6);
+    for (const char* p : {"INFILE.TXT", "ABSIN\\REAL.TXT", "CHAININ\\REAL.TXT", "DATA\\BACK\\DATA\\REAL.TXT"})
+        EXPECT_EQ(read(p), "inside") << p;
+    EXPECT_EQ(c_.change_dir("CHAININ"), 0);
+    EXPECT_EQ(c_.current_dir(), "\\CHAININ");
+    EXPECT_EQ(c_.file_size("REAL.TXT"), 6);
+    EXPECT_EQ(c_.change_dir(".."), 0);
+    EXPECT_EQ(c_.current_dir(), "\\");
+    // A replacing write through a link replaces the file it leads to and keeps the link.
+    auto s = c_.create_replacing("INFILE.TXT", false);
+    ASSERT_TRUE(s);
+    s->write_text("new");
+    EXPECT_EQ(s->close(), 0);
+    EXPECT_EQ(get_text("c/data/real.txt"), "new");
+    EXPECT_TRUE(fs::is_symlink(host("c/INFILE.TXT")));
+    // A link to a place not made yet makes it there.
+    auto n = c_.open("NEWIN.TXT", "wb");
+    ASSERT_TRUE(n);
+    n->write_text("made");
+    EXPECT_EQ(n->close(), 0);
+    EXPECT_EQ(get_text("c/data/new.txt"), "made");
+    EXPECT_TRUE(c_.make_dir("ABSIN\\MADE"));
+    EXPECT_TRUE(fs::is_directory(host("c/data/MADE")));
+    std::vector<std::string> names;
+    for (const auto& e : c_.list("ABSIN")) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"BACK", "MADE", "NEW.TXT", "REAL.TXT"}));
+    // A drive whose folder is itself reached through a link.
+    link("clink", host("c"));
+    plat::DosFiles via;
+    via.map_drive('C', host("clink"));
+    via.set_kernel_beneath(GetParam());
+    EXPECT_EQ(via.file_size("ABSIN\\REAL.TXT"), 3);
+    EXPECT_EQ(via.file_size("DIR\\SECRET.TXT"), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lookup, DosLinksTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Kernel" : "PerComponent"; });
+
+// ---------------------------------------------------------------- replacing writes
+
+TEST_F(DosFilesTest, AReplacedFileKeepsItsPermissionsAndStaleNewVersionsAreRemoved) {
+    put("INFO.INI", "old");
+    fs::permissions(host("INFO.INI"), fs::perms(0640));
+    put(".dos-new-Ab12Cd", "left by a process that died");
+    put(".dos-new-ab", "not of the pattern");
+    put(".dos-new-Ab12Cd7", "not of the pattern");
+    // A replacing write still going on holds its new version.
+    auto busy = files_.create_replacing("OTHER.TXT", false);
+    ASSERT_TRUE(busy);
+    busy->write_text("other");
+    auto s = files_.create_replacing("INFO.INI", false);
+    ASSERT_TRUE(s);
+    s->write_text("new");
+    EXPECT_EQ(s->close(), 0);
+    EXPECT_EQ(get_text("INFO.INI"), "new");
+    EXPECT_EQ(fs::status(host("INFO.INI")).permissions(), fs::perms(0640));
+    EXPECT_EQ(busy->close(), 0);
+    EXPECT_EQ(get_text("OTHER.TXT"), "other");
+    EXPECT_EQ(fs::status(host("OTHER.TXT")).permissions(), fs::perms(0644));
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(root_)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".dos-new-Ab12Cd7", ".dos-new-ab", "INFO.INI", "OTHER.TXT"}));
 }
 
 }  // namespace
