@@ -182,4 +182,36 @@ TEST(VorlanWholeGame, PlayedThroughTheHarness) {
     EXPECT_EQ(run.out, "Player 1: " + std::to_string(dump(last).score()) + "\n");
 }
 
+// The ball left over from a multiball, in another slot than 0, is locked: it waits in the
+// shooter lane in slot 0 and the plunger launches it.
+TEST(VorlanWholeGame, LockedBallOfAnotherSlotIsLaunched) {
+    Script s;
+    s.frame = 300;
+    s.now("tap space");
+    s.frame += 20;
+    s.launch();
+    put(s, kLanes[0], 0, 1);  // a second ball, then the first one drains
+    put(s, kDrain, 20);
+    s.now("set lock_lit 1");
+    put(s, kLockHole, 10, 1);
+    const int locked = s.dump_next();
+    s.now("press space");
+    s.frame += 40;
+    s.now("release space");
+    s.frame += 2;
+    const int launched = s.dump_next();
+    s.now("quit");
+    const ScriptRun run("vorlan_lock", "vorlan", "--players 1 --balls 3", s.text);
+    ASSERT_TRUE(run.ok) << run.out;
+    const Dump l = run.dump(locked);
+    EXPECT_EQ(l.num("locks_made"), 1);
+    EXPECT_EQ(l.ball(1, "active"), 0);
+    EXPECT_EQ(l.ball(0, "active"), 1);
+    EXPECT_EQ(l.ball(0, "x"), 284);
+    EXPECT_GE(l.ball(0, "y"), 336);
+    const Dump up = run.dump(launched);
+    EXPECT_LT(up.ball(0, "vy"), -500);
+    EXPECT_GE(up.num("ball_save_timer"), 238);  // the launch's rules ran
+}
+
 }  // namespace
