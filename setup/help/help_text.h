@@ -1,4 +1,4 @@
-// The text the help program shows.
+// The texts the help program shows, one per language.
 #pragma once
 
 namespace help {
@@ -49,6 +49,153 @@ Playing
 
 Each table has its own rules: hit the targets the display strip names, light the lanes,
 and keep the ball in play for the bonus at the end of each ball.
+)";
+
+inline constexpr const char* kGerman = R"(RIZUROV - INSTALLIEREN, EINRICHTEN UND SPIELEN
+
+Installieren
+  Auf einem Debian-Rechner, im Ordner des Projekts:
+      bash tools/play.sh plombar
+  installiert die Pakete, die der Bau braucht, baut die Programme und ihre Daten und
+  spielt PLOMBAR in einem Fenster. Die Programme liegen danach in build/bin.
+
+Das Einrichtungsprogramm (es hat diese Hilfe aufgerufen)
+  build/bin/setup wählt die Soundkarte und die Sprache seiner Texte und kopiert, wenn es
+  von einer CD läuft, die Dateien des Spiels auf die Festplatte.
+    Pfeiltasten   im Menü bewegen          Enter   auswählen
+    Esc           zurück (im Hauptmenü: Beenden und Speichern)
+    Strg+C        beenden ohne zu speichern
+  Das Terminal sollte mindestens 80 Spalten und 25 Zeilen groß sein; ein kleineres zeigt
+  den oberen Teil des Bildschirms und sagt, dass es zu klein ist.
+  Laufwerk C: ist der Ordner, den RIZUROV_DRIVE_C nennt, sonst ein Ordner in Ihrem
+  Datenordner; Laufwerk D: ist der Ordner der Programme.
+  Die gewählte Karte wird in SOUNDCRD.INF festgehalten; "No Sound Card" lässt die Tische
+  ohne den Soundtreiber spielen (ihre Effekte kommen aus dem PC-Lautsprecher).
+
+Einen Tisch starten
+      build/bin/rizurov TISCH [Optionen]
+  Die Tische: QUORVEL, BRASKETT, TEMLOW, MURREL, GRELLIN, HESKETT, ZIRAWEN, DELVANE,
+  PLOMBAR, VORLAN, KESTRILL (Groß- oder Kleinschreibung gleich).
+    --players N        1 bis 4 Spieler          --demo          der Tisch spielt allein
+    --balls N          1 bis 9 Kugeln je Spieler --slope N      -1, 0 oder 1
+    --no-sound         ohne Soundeffekte        --music         Musik an
+    --speaker          ohne Soundtreiber (Effekte aus dem PC-Lautsprecher)
+    --scale N          das Bild N-mal 320x240   --fit           auf 4:3 strecken
+    --fullscreen       Vollbild (Alt+Enter wechselt)            --no-audio   stumm
+  rizurov --help zeigt jede Option. Am Ende des Spiels zeigt der Starter die Punkte.
+
+Spielen
+  Umschalttasten (oder X und Punkt, oder die Pfeiltasten)  die Flipper
+  Leertaste oder Strg   den Kolben ziehen; er schießt, wenn Sie loslassen
+  Z, Komma, Schrägstrich  den Tisch anstoßen (zu viel bringt TILT)
+  Auf und Ab         den Tisch vor dem Abschuss ansehen
+  Enter              die Anzeigeleiste aus- oder einblenden
+  P                  Pause                  T   Tempo der Kugelverfolgung
+  M und S            Musik und Soundeffekte an oder aus
+  Esc oder Q         fragt, ob Sie aufhören wollen (Y beendet, N spielt weiter)
+  Das Fenster steht still, solange es nicht vorne ist.
+
+Jeder Tisch hat seine eigenen Regeln: treffen Sie die Ziele, die die Anzeigeleiste nennt,
+zünden Sie die Bahnen an und halten Sie die Kugel im Spiel, für den Bonus am Ende jeder
+Kugel.
+)";
+
+inline constexpr const char* kFrench = R"(RIZUROV - INSTALLER, CONFIGURER ET JOUER
+
+Installer
+  Sur une machine Debian, dans le dossier du projet :
+      bash tools/play.sh plombar
+  installe les paquets dont la construction a besoin, construit les programmes et leurs
+  données, et lance PLOMBAR dans une fenêtre. Les programmes sont ensuite dans build/bin.
+
+Le programme de configuration (celui qui vous a appelé)
+  build/bin/setup choisit la carte son et la langue de ses textes et, quand il tourne
+  depuis un CD, copie les fichiers du jeu sur le disque dur.
+    Flèches       se déplacer dans un menu     Entrée   choisir
+    Échap         retour (dans le menu principal : Quitter et enregistrer)
+    Ctrl+C        quitter sans enregistrer
+  Le terminal doit avoir au moins 80 colonnes et 25 lignes ; un terminal plus petit
+  montre le haut de l'écran et dit qu'il est trop petit.
+  Le lecteur C: est le dossier que nomme RIZUROV_DRIVE_C, sinon un dossier de votre
+  dossier de données ; le lecteur D: est le dossier des programmes.
+  La carte choisie est notée dans SOUNDCRD.INF ; "No Sound Card" fait jouer les tables
+  sans le pilote son (leurs effets sur le haut-parleur du PC).
+
+Lancer une table
+      build/bin/rizurov TABLE [options]
+  Les tables : QUORVEL, BRASKETT, TEMLOW, MURREL, GRELLIN, HESKETT, ZIRAWEN, DELVANE,
+  PLOMBAR, VORLAN, KESTRILL (majuscules ou minuscules).
+    --players N        1 à 4 joueurs            --demo          la table joue seule
+    --balls N          1 à 9 billes par joueur  --slope N       -1, 0 ou 1
+    --no-sound         sans effets sonores      --music         musique
+    --speaker          sans le pilote son (effets sur le haut-parleur du PC)
+    --scale N          l'image à N fois 320x240 --fit           étirée en 4:3
+    --fullscreen       plein écran (Alt+Entrée bascule)         --no-audio   muet
+  rizurov --help donne toutes les options. À la fin de la partie, le lanceur affiche les
+  scores.
+
+Jouer
+  Touches Maj (ou X et point, ou les flèches)  les flippers
+  Espace ou Ctrl     tirer le lanceur ; la bille part quand vous lâchez
+  Z, virgule, barre oblique  secouer la table (trop la met en TILT)
+  Haut et Bas        regarder la table avant le lancement
+  Entrée             cacher ou montrer le bandeau d'affichage
+  P                  pause                  T   vitesse du suivi de la bille
+  M et S             musique et effets sonores
+  Échap ou Q         demande s'il faut quitter (Y quitte, N continue)
+  La fenêtre s'arrête tant qu'elle n'est pas au premier plan.
+
+Chaque table a ses propres règles : touchez les cibles que nomme le bandeau, allumez les
+couloirs et gardez la bille en jeu pour le bonus de fin de bille.
+)";
+
+inline constexpr const char* kSpanish = R"(RIZUROV - INSTALAR, CONFIGURAR Y JUGAR
+
+Instalar
+  En una máquina Debian, en la carpeta del proyecto:
+      bash tools/play.sh plombar
+  instala los paquetes que necesita la compilación, compila los programas y sus datos y
+  juega PLOMBAR en una ventana. Después los programas están en build/bin.
+
+El programa de configuración (el que le ha llamado)
+  build/bin/setup elige la tarjeta de sonido y el idioma de sus textos y, cuando se
+  ejecuta desde un CD, copia los archivos del juego al disco duro.
+    Flechas       moverse en un menú       Intro   elegir
+    Esc           volver (en el menú principal: Salir y guardar)
+    Ctrl+C        salir sin guardar
+  El terminal debe tener al menos 80 columnas y 25 filas; uno más pequeño muestra la
+  parte de arriba de la pantalla y dice que es demasiado pequeño.
+  La unidad C: es la carpeta que indica RIZUROV_DRIVE_C, si no una carpeta de su carpeta
+  de datos; la unidad D: es la carpeta de los programas.
+  La tarjeta elegida se guarda en SOUNDCRD.INF; "No Sound Card" hace que las mesas
+  jueguen sin el controlador de sonido (sus efectos en el altavoz del PC).
+
+Empezar una mesa
+      build/bin/rizurov MESA [opciones]
+  Las mesas: QUORVEL, BRASKETT, TEMLOW, MURREL, GRELLIN, HESKETT, ZIRAWEN, DELVANE,
+  PLOMBAR, VORLAN, KESTRILL (mayúsculas o minúsculas).
+    --players N        1 a 4 jugadores          --demo          la mesa juega sola
+    --balls N          1 a 9 bolas por jugador  --slope N       -1, 0 o 1
+    --no-sound         sin efectos de sonido    --music         música
+    --speaker          sin el controlador de sonido (efectos en el altavoz del PC)
+    --scale N          la imagen a N veces 320x240              --fit   estirada a 4:3
+    --fullscreen       pantalla completa (Alt+Intro cambia)     --no-audio   sin sonido
+  rizurov --help muestra todas las opciones. Al final de la partida el lanzador muestra
+  las puntuaciones.
+
+Jugar
+  Teclas Mayús (o X y punto, o las flechas)  los flippers
+  Espacio o Ctrl     tirar del lanzador; la bola sale al soltar
+  Z, coma, barra     empujar la mesa (demasiado provoca TILT)
+  Arriba y Abajo     mirar la mesa antes del lanzamiento
+  Intro              ocultar o mostrar la franja del marcador
+  P                  pausa                  T   velocidad del seguimiento de la bola
+  M y S              música y efectos de sonido
+  Esc o Q            pregunta si quiere salir (Y sale, N sigue jugando)
+  La ventana se detiene mientras no está delante.
+
+Cada mesa tiene sus propias reglas: acierte los blancos que indica el marcador, encienda
+los pasillos y mantenga la bola en juego para el bono al final de cada bola.
 )";
 
 }  // namespace help

@@ -1,11 +1,12 @@
 // The help program of the setup: a small pager over the instructions. Started under the
-// names the setup's language modules give (helpme.exe, hilfe.com, aidezmoi.com, ayudas.com);
-// every language shows the English text for now. Keys: Space, Page Down, Down, Enter: on;
+// names the setup's language modules give, each showing its language: helpme.exe English,
+// hilfe.com German, aidezmoi.com French, ayudas.com Spanish (any other name: English). Keys: Space, Page Down, Down, Enter: on;
 // Page Up, Up, Backspace: back; Home, End; Esc or Q: leave.
 #include <curses.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -30,6 +31,17 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
+// The text of the language the program's name stands for.
+const char* text_for(const char* argv0) {
+    std::string name = argv0 ? argv0 : "";
+    if (const size_t slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "hilfe.com") return help::kGerman;
+    if (name == "aidezmoi.com") return help::kFrench;
+    if (name == "ayudas.com") return help::kSpanish;
+    return help::kEnglish;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,7 +49,7 @@ int main(int argc, char** argv) {
         std::printf("usage: %s\nShows how to install, set up and play; Esc leaves.\n", argv[0]);
         return 0;
     }
-    const std::string text = help::kEnglish;
+    const std::string text = text_for(argc > 0 ? argv[0] : nullptr);
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs(text.c_str(), stdout);  // not a terminal: the text as it is
         return 0;

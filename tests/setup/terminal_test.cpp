@@ -97,3 +97,33 @@ TEST(SetupInATerminal, TheEndOfInputLeavesWithoutSaving) {
     EXPECT_FALSE(fs::exists(c / "SOUNDCRD.INF"));
     fs::remove_all(c);
 }
+
+// The help program shows, under each name the language modules give it, that language's
+// instructions (printed whole when it does not run in a terminal).
+TEST(HelpProgram, EachNameShowsItsOwnLanguage) {
+    struct Case {
+        const char* name;
+        const char* title;
+        const char* section;
+    };
+    const Case cases[] = {{"helpme.exe", "RIZUROV - HOW TO INSTALL, SET UP AND PLAY", "Starting a table"},
+                          {"hilfe.com", "RIZUROV - INSTALLIEREN, EINRICHTEN UND SPIELEN", "Einen Tisch starten"},
+                          {"aidezmoi.com", "RIZUROV - INSTALLER, CONFIGURER ET JOUER", "Lancer une table"},
+                          {"ayudas.com", "RIZUROV - INSTALAR, CONFIGURAR Y JUGAR", "Empezar una mesa"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path program = fs::path(SETUP_PATH).parent_path() / c.name;
+        std::FILE* p = popen(("'" + program.string() + "' </dev/null").c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string text;
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
+        EXPECT_EQ(pclose(p), 0);
+        EXPECT_EQ(text.substr(0, text.find('\n')), c.title);
+        EXPECT_NE(text.find(c.section), std::string::npos);
+        // Every language names the same commands, options and files.
+        for (const char* word : {"tools/play.sh plombar", "rizurov --help", "--players N", "SOUNDCRD.INF",
+                                 "RIZUROV_DRIVE_C", "KESTRILL"})
+            EXPECT_NE(text.find(word), std::string::npos) << word;
+    }
+}
