@@ -101,8 +101,10 @@ void pay_bonus(Game& g, uint16_t times) {
     g.PlayerState.set_score(g.PlayerState.score() + g.bonus_total * times);
 }
 
+}  // namespace
+
 // Every lamp of the new player's list is drawn again: 5 becomes 1, 6 becomes 2.
-void redraw_all_lamps(Game& g) {
+void restore_new_ball_lamps(Game& g) {
     PlayerStateBlock& p = g.PlayerState;
     const size_t limit = std::min<size_t>(g.table.player_state_size, PlayerStateBlock::kMaxSize);
     const uint8_t fixed = g.table.lamp_refresh_bytes;
@@ -116,11 +118,13 @@ void redraw_all_lamps(Game& g) {
     }
 }
 
+namespace {
+
 void go_to_player(Game& g, uint8_t ended, uint8_t next) {
     if (ended >= 1 && ended <= 4) g.PlayerSaveAreas[ended - 1u] = g.PlayerState;
     g.current_player = next;
     if (next >= 1 && next <= 4) g.PlayerState = g.PlayerSaveAreas[next - 1u];
-    redraw_all_lamps(g);
+    restore_new_ball_lamps(g);
 }
 
 // The view's offset at the bottom of the table.
@@ -324,7 +328,9 @@ void end_of_ball_first(Game& g) {
     ball_end(g, BallEnd::Start);
     if (g.table.dim_at_end_of_ball) dim_palette(g);
     g.ball_waiting = 1;
-    g.BallSlot.level[0] = g.BallSlot.level[1] = 0;
+    // The next ball waits on the level the table serves on.
+    g.BallSlot.level[0] = g.table.serve_level;
+    g.BallSlot.level[1] = 0;
     reset_kickout_timers(g);
     if (try_again(g, false)) {
         finish_first(g);
@@ -335,8 +341,9 @@ void end_of_ball_first(Game& g) {
     const uint16_t m = bonus_multiplier(g);
     for (uint16_t k = 0; k < std::max<uint16_t>(m, 1); ++k) {
         pay_bonus(g, 1);
-        display::refresh_score_display(g, g.PlayerState.score());
+        if (!g.table.bonus_refresh_once) display::refresh_score_display(g, g.PlayerState.score());
     }
+    if (g.table.bonus_refresh_once) display::refresh_score_display(g, g.PlayerState.score());
     set_bonus_multiplier(g, 1);
     ball_end(g, BallEnd::Paid);
     if (g.extra_ball) {

@@ -48,6 +48,9 @@ struct LampRange {
 void cut_bonus_tally_short(Game& g, std::initializer_list<PlayerWord> words,
                            std::initializer_list<LampRange> lamps = {});
 
+// Every lamp of the player's list is drawn again: state 5 goes back to 1, 6 to 2.
+void restore_new_ball_lamps(Game& g);
+
 // The tilt ends with its ball: `tilted` and the `tilt_meter` that may still stand above the
 // limit (a player who shook on after TILT) are cleared, so the next ball starts untilted.
 void end_tilt(Game& g);

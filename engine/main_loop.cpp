@@ -69,7 +69,9 @@ std::span<uint8_t> animated_lamps(Game& g) {
 
 bool in_shooter_lane(const Game& g) {
     const BallSlotBlock& b = g.BallSlot;
-    return b.active[0] && b.level[0] == 0 && b.x[0] >= g.table.lane_min_x && b.y[0] >= g.table.lane_min_y;
+    // The lane lies on the level the table serves on (BRASKETT's is on the upper level).
+    const bool lane_level = b.level[0] == 0 || b.level[0] == g.table.serve_level;
+    return b.active[0] && lane_level && b.x[0] >= g.table.lane_min_x && b.y[0] >= g.table.lane_min_y;
 }
 
 void menu_message(Game& g, std::string_view text) {
@@ -640,7 +642,7 @@ void main_loop_pass(Game& g) {
     if (!second) display::restore_covered_points(g);
     display::restore_backgrounds(g);  // 15
     g.rules->before_lamps(g);
-    display::animate_lamps(g, animated_lamps(g));
+    display::animate_lamps(g, g.rules->lamps_to_animate(g, animated_lamps(g)));
     display::set_raster_marker(g, 0x20);
     lamp_flash_slots(g);      // 16
     draw_flippers(g, uint16_t((g.flipper_angle[0] + 2) / 3));  // 17

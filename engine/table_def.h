@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 
 #include "display/lamps.h"
 #include "display/sprites.h"
@@ -158,6 +159,9 @@ public:
     virtual void lane_change(Game&) {}
     // Just before the lamps are drawn (QUORVEL plots its lamps into the map here).
     virtual void before_lamps(Game&) {}
+    // The list the lamp animator runs on this pass: `player` (the player's list, or the
+    // intro's while the ball waits) unless the table runs a lamp show of its own.
+    virtual std::span<uint8_t> lamps_to_animate(Game&, std::span<uint8_t> player) { return player; }
     // After the lamps and the flippers are drawn into draw_page: the table's own drawing
     // (a spinner, a playfield animation).
     virtual void drawing_rules(Game&) {}
@@ -364,6 +368,7 @@ struct TableDef {
     uint8_t bonus_item_count = 0;
     uint16_t bonus_multiplier_at = 0;    // PlayerState offset of the multiplier word (0: none)
     BonusFactor bonus_factor = BonusFactor::Multiplier;
+    bool bonus_refresh_once = false;     // first series: the score shown once after the m payments
     bool ball_save = false;              // second series: a drain in the ball-save time tries again
     bool shoot_again_from_tally = false;  // the tally shows "SHOOT AGAIN" (DELVANE)
     uint8_t shoot_again_lamp = 0;        // unlit by "SHOOT AGAIN" and by a tilt's loss of the extra ball (0: none)
