@@ -31,6 +31,8 @@ PlayerFields fields(Game& g) { return PlayerFields(g.PlayerState); }
 
 namespace {
 
+void visit(Game& g, BraskettRules::Visit v) { ++rules_of(g).visits[v]; }
+
 // ---------------------------------------------------------------- messages, score, sounds
 
 void show(Game& g, std::string_view text, uint16_t at, uint8_t effect, uint8_t font) {
@@ -158,6 +160,7 @@ bool leprechaun_caught(Game& g, uint8_t which, int lamp_number) {
 }
 
 void purple_bullseye(Game& g) {
+    visit(g, BraskettRules::kPurpleBullseye);
     PlayerFields f = fields(g);
     shared::sound_at_once(g, 8, 13000);
     if (leprechaun_caught(g, 2, 41)) return;
@@ -168,6 +171,7 @@ void purple_bullseye(Game& g) {
 }
 
 void third_bullseye(Game& g) {
+    visit(g, BraskettRules::kThirdBullseye);
     shared::sound_at_once(g, 8, 12000);
     if (leprechaun_caught(g, 3, 45)) return;
     cooldown(g, 15);
@@ -390,6 +394,7 @@ void BraskettRules::register_variables(Game& g, engine::VarRegistry& v) {
 void sky_ramp_handler(Game& g, uint8_t) {
     if (g.CurrentBall.level != 1) return cooldown(g, 1);
     BraskettRules& r = rules_of(g);
+    visit(g, BraskettRules::kSkyRamp);
     PlayerFields f = fields(g);
     // The count stops at 255 instead of wrapping round its byte.
     if (f.advance_ramps < 0xFF) f.advance_ramps += 1;
@@ -415,6 +420,7 @@ void sky_ramp_handler(Game& g, uint8_t) {
 
 void sky_ramp_entry_handler(Game& g, uint8_t colour) {
     if (g.CurrentBall.y > 190) return sky_ramp_handler(g, colour);
+    visit(g, BraskettRules::kSkyRampEntrance);
     g.CurrentBall.level = 1;
     cooldown(g, 1);
 }
@@ -428,6 +434,7 @@ void braskett_b1_entry(Game& g, uint8_t colour) {
 }
 
 void treasure_hole_handler(Game& g, uint8_t colour) {
+    visit(g, BraskettRules::kTreasureHole);
     auto first = [](Game& gg) {
         rules_of(gg).treasure_award_given = 0;
         fields(gg).advance_treasure = 1;
@@ -451,6 +458,7 @@ void treasure_hole_handler(Game& g, uint8_t colour) {
 void cave_hole_handler(Game& g, uint8_t colour) {
     const Game::CurrentBallBlock& b = g.CurrentBall;
     if (b.x >= 85 && b.y <= 188) return treasure_hole_handler(g, colour);
+    visit(g, BraskettRules::kCave);
     auto first = [](Game& gg) {
         BraskettRules& r = rules_of(gg);
         r.lamp_show = 1;
@@ -561,6 +569,7 @@ void light_ball_lock(Game& g) {
 }
 
 void braskett_top_lanes_handler(Game& g, uint8_t) {
+    visit(g, BraskettRules::kTopLanes);
     BraskettRules& r = rules_of(g);
     PlayerFields f = fields(g);
     Game::CurrentBallBlock& b = g.CurrentBall;
@@ -604,10 +613,12 @@ void rainbow_lane_handler(Game& g, uint8_t colour) {
     const Game::CurrentBallBlock& b = g.CurrentBall;
     if (b.y > 170) return b.x <= 85 ? purple_bullseye(g) : third_bullseye(g);
     if (b.x < 145) return green_bullseye_handler(g, colour);
+    visit(g, BraskettRules::kRightRainbow);
     rainbow_half(g, 1);
 }
 
 void green_bullseye_handler(Game& g, uint8_t) {
+    visit(g, BraskettRules::kGreenBullseye);
     PlayerFields f = fields(g);
     shared::sound_at_once(g, 8, 10000);
     if (f.green_bullseye_state == 1) {
@@ -628,6 +639,7 @@ void braskett_d1_entry(Game& g, uint8_t) {
     Game::CurrentBallBlock& b = g.CurrentBall;
     if (b.level == 1) {
         // Back from the upper level.
+        visit(g, BraskettRules::kUpperReturn);
         b.level = 0;
         cooldown(g, 1);
         if ((b.y >= 75 && b.y < 100) || b.y >= 200) {
@@ -638,6 +650,7 @@ void braskett_d1_entry(Game& g, uint8_t) {
     }
     if (b.x < 93 && b.y < 130) {
         // The top-left rainbow half.
+        visit(g, BraskettRules::kTopLeftRainbow);
         copy_top_lane_lamps(g);
         r.skill_lane = kNoSkillLane;
         if (f.extra_ball_lit) {
@@ -650,8 +663,12 @@ void braskett_d1_entry(Game& g, uint8_t) {
         return rainbow_half(g, 2);
     }
     if (b.y < 285) return cooldown(g, 1);
-    if (b.x <= 24) return outlane(g);
+    if (b.x <= 24) {
+        visit(g, BraskettRules::kLeftOutlane);
+        return outlane(g);
+    }
     if (b.x <= 258) {
+        visit(g, BraskettRules::kInlanes);
         f.inlane_count += 1;
         if (f.inlane_count >= 3) {
             f.inlane_count = 0;
@@ -668,6 +685,7 @@ void braskett_d0_entry(Game& g, uint8_t colour) {
     Game::CurrentBallBlock& b = g.CurrentBall;
     if (b.y >= 300 && b.x < 260) return cooldown(g, 2);
     if (b.y >= 300) {
+        visit(g, BraskettRules::kRightOutlane);
         if (!f.kickback_lit) return outlane(g);
         f.kickback_lit = 0;
         f.inlane_count = 0;
@@ -686,6 +704,7 @@ void braskett_d0_entry(Game& g, uint8_t colour) {
 }
 
 void braskett_spinner_handler(Game& g, uint8_t) {
+    visit(g, BraskettRules::kSpinner);
     const int16_t vy = g.CurrentBall.vy;
     rules_of(g).spinner.spin_count = uint16_t(vy < 0 ? -vy : vy);
     cooldown(g, 3);
@@ -696,6 +715,7 @@ void braskett_drop_targets_handler(Game& g, uint8_t colour) {
     PlayerFields f = fields(g);
     const size_t bank = g.CurrentBall.x < 150 ? 0 : 1;
     const size_t first = bank * 2, target = first + (colour == 0xB4 ? 1 : 0);
+    visit(g, BraskettRules::kDropTargets);
     if (f.drop_targets_down[target]) return cooldown(g, 1);
     f.drop_targets_down[target] = 1;
     set_lamp(g, 50 + int(target), kUnlit);

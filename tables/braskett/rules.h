@@ -57,6 +57,13 @@ public:
     // calls: pop bumpers 1-3, then the slingshots (for the play check).
     std::array<uint32_t, 90> element_hits{};
     std::array<uint32_t, 4> hook_hits{};
+    // Visits of each element, by Visit (for the play check).
+    enum Visit : uint8_t {
+        kTopLanes, kTreasureHole, kCave, kGreenBullseye, kPurpleBullseye, kThirdBullseye, kRightRainbow,
+        kTopLeftRainbow, kSpinner, kDropTargets, kSkyRampEntrance, kSkyRamp, kInlanes, kLeftOutlane,
+        kRightOutlane, kUpperReturn, kVisits
+    };
+    std::array<uint32_t, kVisits> visits{};
 
     void register_variables(engine::Game& g, engine::VarRegistry& v) override;
     void init_player_state(engine::Game& g) override;

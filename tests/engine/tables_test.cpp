@@ -42,6 +42,9 @@ TEST(Tables, EachStartsRunsItsIntroWaitsAndExits) {
                          tables::temlow::definition, tables::heskett::definition}) {
         engine::TableDef def = def_of();
         def.art = marked_art;
+        // The placeholder's shooter lane has its floor on the playfield level (BRASKETT
+        // serves on its upper level, where the placeholder has no floor).
+        def.serve_level = 0;
         SCOPED_TRACE(def.name);
         rztest::TableRun run(def, rztest::launcher_tail('1', rztest::kDriverAt, rztest::kBankAt));
         engine::Game& g = *run.g;
