@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -95,6 +96,45 @@ TEST(SetupInATerminal, TheEndOfInputLeavesWithoutSaving) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_FALSE(fs::exists(c / "INFO.INI"));
     EXPECT_FALSE(fs::exists(c / "SOUNDCRD.INF"));
+    fs::remove_all(c);
+}
+
+// A terminal smaller than 80x25 shows the top of the screen and says so in its last row; a
+// resize is drawn again at the new size, and a larger terminal shows the screen without
+// the message.
+TEST(SetupInATerminal, ATooSmallTerminalIsNamedAndAResizeIsRedrawn) {
+    const fs::path c = fs::temp_directory_path() / ("setup_size_" + std::to_string(getpid()));
+    fs::create_directories(c);
+    int master = -1;
+    winsize size{24, 80, 0, 0};
+    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("TERM", "xterm", 1);
+        setenv("RIZUROV_DRIVE_C", c.c_str(), 1);
+        execl(SETUP_PATH, "setup", "-p", "C:\\", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string seen;
+    ASSERT_TRUE(read_until(master, seen, "Select Your Language")) << seen;
+    ASSERT_TRUE(read_until(master, seen, "The window is too small: the setup needs 80x25 (it is 80x24)")) << seen;
+    seen.clear();
+    size = {20, 70, 0, 0};
+    ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
+    ASSERT_TRUE(read_until(master, seen, "(it is 70x20)")) << seen;
+    seen.clear();
+    size = {43, 132, 0, 0};
+    ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
+    ASSERT_TRUE(read_until(master, seen, "Select Your Language")) << seen;
+    EXPECT_EQ(seen.find("too small"), std::string::npos);
+    ASSERT_EQ(write(master, "\x03", 1), 1);
+    for (std::string rest; read_until(master, rest, "\x01", 3000);) {
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    close(master);
     fs::remove_all(c);
 }
 
