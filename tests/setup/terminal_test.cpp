@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +29,85 @@ bool read_until(int fd, std::string& seen, const std::string& text, int ms = 100
         seen.append(buf, size_t(n));
     }
     return true;
+}
+
+// The terminal's caret as the output so far leaves it: its place (0-based row and column) and
+// whether it is shown. Follows the moves and the text an xterm-type terminal gets.
+struct Caret {
+    int row = 0, column = 0;
+    bool shown = true;
+};
+
+Caret caret_after(const std::string& out) {
+    Caret c;
+    size_t i = 0;
+    while (i < out.size()) {
+        const unsigned char b = static_cast<unsigned char>(out[i]);
+        if (b == 0x1b) {
+            if (i + 1 >= out.size()) break;
+            if (out[i + 1] != '[') {
+                // ESC ( B and the like: a designator and one more byte; others one byte.
+                i += (out[i + 1] == '(' || out[i + 1] == ')') ? 3 : 2;
+                continue;
+            }
+            size_t j = i + 2;
+            while (j < out.size() && !(out[j] >= 0x40 && out[j] <= 0x7e)) ++j;
+            if (j >= out.size()) break;
+            const std::string params = out.substr(i + 2, j - i - 2);
+            const char final = out[j];
+            const int n = params.empty() || params[0] == '?' ? 1 : std::max(1, std::atoi(params.c_str()));
+            if (params == "?25") c.shown = final == 'h';
+            if (final == 'H' || final == 'f') {
+                const size_t semi = params.find(';');
+                c.row = std::max(1, std::atoi(params.c_str())) - 1;
+                c.column = semi == std::string::npos ? 0 : std::max(1, std::atoi(params.c_str() + semi + 1)) - 1;
+            } else if (final == 'G') {
+                c.column = n - 1;
+            } else if (final == 'd') {
+                c.row = n - 1;
+            } else if (final == 'A') {
+                c.row -= n;
+            } else if (final == 'B') {
+                c.row += n;
+            } else if (final == 'C') {
+                c.column += n;
+            } else if (final == 'D') {
+                c.column -= n;
+            } else if (final == 'r') {
+                c.row = c.column = 0;  // a scrolling region sends the cursor home
+            } else if (final == 'b') {
+                c.column += n;  // the last character repeated
+            }
+            i = j + 1;
+            continue;
+        }
+        if (b == '\r') c.column = 0;
+        else if (b == '\n') ++c.row;
+        else if (b == '\b') --c.column;
+        else if (b == '\t') c.column = (c.column / 8 + 1) * 8;
+        else if (b >= 0x20 && (b & 0xC0) != 0x80) ++c.column;  // one cell per character
+        ++i;
+    }
+    return c;
+}
+
+// Reads the child's output until the caret is shown (or hidden) at `row`, `column` (any place
+// when `row` is negative) after `text` was drawn, or `ms` pass without output.
+bool read_until_caret(int fd, std::string& all, const std::string& text, bool shown, int row, int column,
+                      int ms = 10000) {
+    const size_t from = all.size();
+    for (;;) {
+        const Caret c = caret_after(all);
+        if (all.find(text, from) != std::string::npos && c.shown == shown &&
+            (row < 0 || (c.row == row && c.column == column)))
+            return true;
+        char buf[4096];
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) return false;
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) return false;
+        all.append(buf, size_t(n));
+    }
 }
 
 }  // namespace
@@ -127,6 +207,48 @@ TEST(SetupInATerminal, ATooSmallTerminalIsNamedAndAResizeIsRedrawn) {
     ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
     ASSERT_TRUE(read_until(master, seen, "Select Your Language")) << seen;
     EXPECT_EQ(seen.find("too small"), std::string::npos);
+    ASSERT_EQ(write(master, "\x03", 1), 1);
+    for (std::string rest; read_until(master, rest, "\x01", 3000);) {
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    close(master);
+    fs::remove_all(c);
+}
+
+// A message box puts the caret after its last line's text: the terminal shows its cursor
+// there, and hides it again when the box is closed and the menu comes back.
+TEST(SetupInATerminal, TheCaretIsShownWhereAMessageBoxPutsItAndHiddenAfter) {
+    const fs::path c = fs::temp_directory_path() / ("setup_caret_" + std::to_string(getpid()));
+    fs::create_directories(c);
+    fs::copy_file(fs::path(SETUP_PATH).parent_path() / "VDRVBASE.MUS", c / "VDRVBASE.MUS");
+    // A folder where SOUNDCRD.INF should go: the card's save fails and a message box says so.
+    fs::create_directories(c / "SOUNDCRD.INF");
+    int master = -1;
+    winsize size{25, 80, 0, 0};
+    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("TERM", "xterm", 1);
+        setenv("RIZUROV_DRIVE_C", c.c_str(), 1);
+        execl(SETUP_PATH, "setup", "-p", "C:\\", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string all;
+    // Menus hide the caret.
+    ASSERT_TRUE(read_until_caret(master, all, "Select Your Language", false, -1, -1)) << all;
+    ASSERT_EQ(write(master, "\r", 1), 1);
+    ASSERT_TRUE(read_until_caret(master, all, "PC Speaker", false, -1, -1)) << all;
+    // "No Sound": its save fails. The box's last line "Press any key to continue..." starts at
+    // column 10 of row 6 and is 28 characters long: the caret stands right after it.
+    ASSERT_EQ(write(master, "\r", 1), 1);
+    EXPECT_TRUE(read_until_caret(master, all, "Press any key to continue...", true, 6, 38)) << all;
+    // A key closes the box; the main menu follows, the caret hidden again.
+    ASSERT_EQ(write(master, " ", 1), 1);
+    EXPECT_TRUE(read_until_caret(master, all, "Exit and Save", false, -1, -1)) << all;
+    EXPECT_NE(all.find("\x1b[?25l", all.find("Press any key to continue...")), std::string::npos);
     ASSERT_EQ(write(master, "\x03", 1), 1);
     for (std::string rest; read_until(master, rest, "\x01", 3000);) {
     }
