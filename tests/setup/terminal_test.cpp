@@ -92,13 +92,14 @@ Caret caret_after(const std::string& out) {
 }
 
 // Reads the child's output until the caret is shown (or hidden) at `row`, `column` (any place
-// when `row` is negative) after `text` was drawn, or `ms` pass without output.
+// when `row` is negative) after `text` and then `then` were drawn, or `ms` pass without output.
 bool read_until_caret(int fd, std::string& all, const std::string& text, bool shown, int row, int column,
-                      int ms = 10000) {
+                      const std::string& then = "", int ms = 10000) {
     const size_t from = all.size();
     for (;;) {
         const Caret c = caret_after(all);
-        if (all.find(text, from) != std::string::npos && c.shown == shown &&
+        const size_t at = all.find(text, from);
+        if (at != std::string::npos && all.find(then, at + text.size()) != std::string::npos && c.shown == shown &&
             (row < 0 || (c.row == row && c.column == column)))
             return true;
         char buf[4096];
@@ -242,9 +243,10 @@ TEST(SetupInATerminal, TheCaretIsShownWhereAMessageBoxPutsItAndHiddenAfter) {
     ASSERT_EQ(write(master, "\r", 1), 1);
     ASSERT_TRUE(read_until_caret(master, all, "PC Speaker", false, -1, -1)) << all;
     // "No Sound": its save fails. The box's last line "Press any key to continue..." starts at
-    // column 10 of row 6 and is 28 characters long: the caret stands right after it.
+    // column 10 of row 6 and is 28 characters long: the caret stands right after it, also once
+    // the rest of the box (up to its lower right corner) has been drawn.
     ASSERT_EQ(write(master, "\r", 1), 1);
-    EXPECT_TRUE(read_until_caret(master, all, "Press any key to continue...", true, 6, 38)) << all;
+    EXPECT_TRUE(read_until_caret(master, all, "Press any key to continue...", true, 6, 38, "\u2518")) << all;
     // A key closes the box; the main menu follows, the caret hidden again.
     ASSERT_EQ(write(master, " ", 1), 1);
     EXPECT_TRUE(read_until_caret(master, all, "Exit and Save", false, -1, -1)) << all;
