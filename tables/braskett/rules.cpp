@@ -282,29 +282,12 @@ void cave_award(Game& g) {
 // ---------------------------------------------------------------- spinner frames
 
 std::vector<display::PlanarSprite> make_spinner_frames() {
-    constexpr int kX = 228, kY = 136, kW = 28, kH = 19, kAxle = 145;
-    constexpr int kHalfHeight[6] = {5, 4, 2, 1, 2, 4};
-    const display::TableData& d = display::braskett_table_data();
-    std::vector<display::PlanarSprite> frames;
-    for (int k = 0; k < 6; ++k) {
-        display::PlanarSprite f{kX, kY, kW / 4, kH, {}};
-        f.data.resize(size_t(kW) * kH);
-        for (int r = 0; r < kH; ++r)
-            for (int c = 0; c < kW; ++c) {
-                const int x = kX + c, y = kY + r;
-                uint8_t colour = d.at(x, y);
-                const bool keep = colour >= 0xE7 || (colour >= 0xBC && colour <= 0xC7);  // walls
-                const int dy = y - kAxle;
-                if (!keep && x >= 232 && x <= 251 && dy >= -kHalfHeight[k] && dy <= kHalfHeight[k]) {
-                    const bool edge = dy == -kHalfHeight[k] || dy == kHalfHeight[k];
-                    // The blade in steel colours over the lane's floor, which is the trigger.
-                    colour = uint8_t(k < 3 ? (edge ? 0x2D : 0x2E) : (edge ? 0x2B : 0x2C));
-                }
-                f.data[size_t(r) * kW + size_t(c % 4) * (kW / 4) + size_t(c / 4)] = colour;
-            }
-        frames.push_back(std::move(f));
-    }
-    return frames;
+    // The blade in steel colours over the lane's floor, which is the trigger; both levels'
+    // walls stay over it.
+    static constexpr shared::SpinnerBlade kBlade{
+        228, 136, 28, 19, 145, 232, 251, {5, 4, 2, 1, 2, 4},
+        [](uint8_t colour) { return colour >= 0xE7 || (colour >= 0xBC && colour <= 0xC7); }};
+    return shared::make_spinner_frames(display::braskett_table_data(), kBlade);
 }
 
 BraskettRules::BraskettRules() : spinner_frames(make_spinner_frames()) {}

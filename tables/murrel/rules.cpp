@@ -59,28 +59,10 @@ void set_chase_colour(Game& g, uint8_t colour, const std::array<uint8_t, 3>& rgb
 // ---------------------------------------------------------------- state and variables
 
 std::vector<display::PlanarSprite> make_spinner_frames() {
-    constexpr int kX = 28, kY = 148, kW = 32, kH = 26, kAxle = 161;
-    constexpr int kHalfHeight[6] = {6, 5, 3, 1, 3, 5};
-    const display::TableData& d = display::murrel_table_data();
-    std::vector<display::PlanarSprite> frames;
-    for (int k = 0; k < 6; ++k) {
-        display::PlanarSprite f{kX, kY, kW / 4, kH, {}};
-        f.data.resize(size_t(kW) * kH);
-        for (int r = 0; r < kH; ++r)
-            for (int c = 0; c < kW; ++c) {
-                const int x = kX + c, y = kY + r;
-                uint8_t colour = d.at(x, y);
-                const bool keep = colour >= 0xD0;  // walls and the trigger stay as they are
-                const int dy = y - kAxle;
-                if (!keep && x >= 30 && x <= 57 && dy >= -kHalfHeight[k] && dy <= kHalfHeight[k]) {
-                    const bool edge = dy == -kHalfHeight[k] || dy == kHalfHeight[k];
-                    colour = uint8_t(k < 3 ? (edge ? 0x2D : 0x2E) : (edge ? 0x2B : 0x2C));
-                }
-                f.data[size_t(r) * kW + size_t(c % 4) * (kW / 4) + size_t(c / 4)] = colour;
-            }
-        frames.push_back(std::move(f));
-    }
-    return frames;
+    // Walls and the trigger (D0h and up) stay over the blade.
+    static constexpr shared::SpinnerBlade kBlade{28, 148, 32, 26, 161, 30, 57, {6, 5, 3, 1, 3, 5},
+                                                 [](uint8_t colour) { return colour >= 0xD0; }};
+    return shared::make_spinner_frames(display::murrel_table_data(), kBlade);
 }
 
 MurrelRules::MurrelRules() : spinner_frames(make_spinner_frames()) {}

@@ -4,9 +4,15 @@
 // the next frame. Every sixth advance is a full turn, which the table pays.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "tables/shared/playfield_animation.h"
+
+namespace display {
+struct TableData;
+}  // namespace display
 
 namespace engine {
 struct Game;
@@ -21,6 +27,19 @@ struct SpinnerState {
     uint16_t spin_wait = 0;         // frames since the last slow advance
     uint8_t spin_half_pending = 0;  // the frame just advanced still goes into the other page
 };
+
+// Where a spinner's six blade frames are drawn: the box they cover (x and w multiples of 4),
+// the axle's row, the columns the blade spans and its half height in each frame. Picture
+// colours for which `keep` is true (walls, a trigger) stay over the blade.
+struct SpinnerBlade {
+    int x, y, w, h, axle, left, right;
+    std::array<int, 6> half_height;
+    bool (*keep)(uint8_t colour);
+};
+
+// The six frames of the blade over the table's picture, as planar sprites: frames 0-2 in the
+// light steel colours 2Dh (edge) / 2Eh, frames 3-5 in the dark ones 2Bh / 2Ch.
+std::vector<display::PlanarSprite> make_spinner_frames(const display::TableData& d, const SpinnerBlade& b);
 
 // Registers spin_count, spin_steps, spin_wait and spin_half_pending.
 void register_spinner_variables(engine::VarRegistry& v, SpinnerState& s);
