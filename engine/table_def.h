@@ -195,7 +195,9 @@ public:
     virtual void bonus_tally_end(Game&) {}
     // The bumper hook: the physics step calls it for a point of a hook colour that a ball on
     // the playfield touches, while bumper_hook_ready says so. It may set bumper_kick and
-    // bumper_cooldown, add score (setting score_changed), light lamps, request sounds.
+    // bumper_cooldown, add score (setting score_changed), light lamps, request sounds and
+    // start a message: the physics runs at the frame's wait on the main thread, so the hook
+    // may do whatever an element handler may.
     virtual void bumper_contact(Game&, int /*slot*/, uint8_t /*colour*/) {}
     // Whether the bumper hook may be called now (bumper_cooldown is 0; HESKETT uses its
     // element cooldown instead).
