@@ -9,7 +9,7 @@
 
 namespace {
 
-using btest::ball_at;
+using btest::bench_ball;
 using btest::Braskett;
 using namespace tables::braskett;
 
@@ -27,7 +27,7 @@ int frames_until_eject(Braskett& t, btest::Ball& b, uint8_t colour, int limit, E
 
 TEST(BraskettTreasure, NothingLitPaysOnceAndEjects) {
     Braskett t;
-    auto b = ball_at(160, 182, 0, -200);
+    auto b = bench_ball(160, 182, 0, -200);
     const int n = frames_until_eject(t, b, 0xB1, 200, [](int) {});
     EXPECT_EQ(n, 15 + 74);  // the award 14 frames after the first contact, the eject 74 after it
     EXPECT_EQ(t.score(), 300000u);
@@ -51,7 +51,7 @@ TEST(BraskettTreasure, LeprechaunsJackpotAndRabbitFootInOneVisit) {
     t.f.colour_mode = 2;
     t.f.treasure_lit = 1;
     t.r.award_counter = 40;  // 1 MILLION
-    auto b = ball_at(160, 182, 0, -200);
+    auto b = bench_ball(160, 182, 0, -200);
     int award_frame = 0, rabbit_frame = 0;
     const int n = frames_until_eject(t, b, 0xB1, 400, [&](int k) {
         if (!award_frame && t.message() == "JACKPOT!!!") award_frame = k - 1;
@@ -74,7 +74,7 @@ TEST(BraskettTreasure, ConditionsCompletedInTheHoleKeepTheHold) {
     Braskett t;
     t.f.colour_mode = 2;
     t.f.advance_ramps = 3;
-    auto b = ball_at(160, 182, 0, -200);
+    auto b = bench_ball(160, 182, 0, -200);
     const int n = frames_until_eject(t, b, 0xB1, 200, [](int) {});
     EXPECT_EQ(n, 89);
     EXPECT_EQ(t.f.green_bullseye_state, 1);
@@ -85,7 +85,7 @@ TEST(BraskettTreasure, ConditionsCompletedInTheHoleKeepTheHold) {
 TEST(BraskettCave, DarkRabbitFootAndTheLocks) {
     {
         Braskett t;
-        auto b = ball_at(2, 266, 0, 100);
+        auto b = bench_ball(2, 266, 0, 100);
         const int n = frames_until_eject(t, b, 0xB1, 200, [](int) {});
         EXPECT_EQ(n, 5 + 64);
         EXPECT_EQ(t.message(), "IT'S DARK: GET THE FLASHLIGHT");
@@ -103,7 +103,7 @@ TEST(BraskettCave, DarkRabbitFootAndTheLocks) {
         Braskett t;
         t.f.cave_lit = 1;
         t.f.colour_mode = 2;
-        auto b = ball_at(2, 266, 0, 100);
+        auto b = bench_ball(2, 266, 0, 100);
         int rabbit = 0;
         const int n = frames_until_eject(t, b, 0xB1, 600, [&](int k) {
             if (!rabbit && t.message() == "FOUND RABBIT FOOT") rabbit = k - 1;
@@ -122,7 +122,7 @@ TEST(BraskettCave, DarkRabbitFootAndTheLocks) {
     for (int lock = 1; lock <= 2; ++lock) {
         t.f.lock_lit = 0;
         light_ball_lock(t.g);
-        auto b = ball_at(2, 266, 0, 100);
+        auto b = bench_ball(2, 266, 0, 100);
         for (int k = 0; k < 5; ++k) t.frame(b, 0xB1);
         EXPECT_EQ(t.message(), lock == 1 ? "BALL 1 LOCKED" : "BALL 2 LOCKED");
         EXPECT_EQ(b.x, 284);
@@ -137,7 +137,7 @@ TEST(BraskettCave, DarkRabbitFootAndTheLocks) {
     t.f.lock_lit = 0;
     light_ball_lock(t.g);
     t.g.BallSlot.level[2] = 1;  // a stale level from an earlier ball
-    auto b = ball_at(2, 266, 0, 100);
+    auto b = bench_ball(2, 266, 0, 100);
     for (int k = 0; k < 5; ++k) t.frame(b, 0xB1);
     EXPECT_EQ(t.message(), "SHOOT RAINBOW LANE");
     EXPECT_EQ(t.r.jackpot_mode, 1);
@@ -163,7 +163,7 @@ TEST(BraskettCave, DarkRabbitFootAndTheLocks) {
     EXPECT_EQ(t.lamp(44), 1);
     // The hole is empty: the next visit holds for the full 70 frames.
     EXPECT_EQ(t.r.kickout_timer[kCaveTimer].value, 0);
-    auto next = ball_at(2, 266, 0, 100);
+    auto next = bench_ball(2, 266, 0, 100);
     b.element_cooldown = 0;
     const int n = frames_until_eject(t, next, 0xB1, 200, [](int) {});
     EXPECT_EQ(n, 69);

@@ -13,7 +13,7 @@
 
 namespace {
 
-using btest::ball_at;
+using btest::bench_ball;
 using btest::Braskett;
 using namespace tables::braskett;
 
@@ -56,7 +56,7 @@ TEST(BraskettTopLanes, LaneByXSkillShotAndMultiplier) {
     for (Case c : {Case{118, 0}, Case{131, 0}, Case{132, 1}, Case{157, 1}, Case{158, 2}, Case{181, 2}, Case{182, 3}}) {
         Braskett t;
         t.r.skill_lane = kNoSkillLane;
-        auto b = ball_at(c.x, 90);
+        auto b = bench_ball(c.x, 90);
         t.hit(b, 0xB1);
         EXPECT_EQ(t.f.top_lane_flags[c.lane], 1) << c.x;
         EXPECT_EQ(t.lamp(11 + int(c.lane)), 1) << c.x;
@@ -67,18 +67,18 @@ TEST(BraskettTopLanes, LaneByXSkillShotAndMultiplier) {
     // The skill shot pays 1,000,000 more each time; all four lanes raise the multiplier.
     Braskett t;
     t.r.skill_lane = 2;
-    auto b = ball_at(160, 90);
+    auto b = bench_ball(160, 90);
     t.hit(b, 0xB1);
     EXPECT_EQ(t.message(), "SKILL SHOT");
     EXPECT_EQ(t.f.skill_value, 1000000u);
     EXPECT_EQ(t.score(), 1100000u);
     EXPECT_EQ(t.r.skill_lane, kNoSkillLane);
     t.r.skill_lane = 2;
-    b = ball_at(160, 90);
+    b = bench_ball(160, 90);
     t.hit(b, 0xB1);  // a lane already made: the skill shot, no lane
     EXPECT_EQ(t.score(), 1100000u + 2000000u);
     for (int x : {120, 140, 190}) {
-        b = ball_at(x, 90);
+        b = bench_ball(x, 90);
         t.hit(b, 0xB1);
     }
     EXPECT_EQ(t.f.bonus_multiplier, 2);
@@ -88,7 +88,7 @@ TEST(BraskettTopLanes, LaneByXSkillShotAndMultiplier) {
     // A ball from the upper level is put on the playfield and stopped; tilted: nothing.
     Braskett u;
     u.g.tilted = 1;
-    auto up = ball_at(150, 50, -300, 200, 1);
+    auto up = bench_ball(150, 50, -300, 200, 1);
     u.hit(up, 0xD0);
     EXPECT_EQ(up.level, 0);
     EXPECT_EQ(up.vx, 0);
@@ -113,14 +113,14 @@ TEST(BraskettTopLanes, FlipperRotatesTheLanesAndKeepsTheSkillLampBlinking) {
 
 TEST(BraskettSkyRamp, LeprechaunsJackpotAndTheEntrance) {
     Braskett t;
-    auto b = ball_at(40, 100, 0, -300);
+    auto b = bench_ball(40, 100, 0, -300);
     t.hit(b, 0xD2);  // the entrance lifts the ball
     EXPECT_EQ(b.level, 1);
     EXPECT_EQ(b.element_cooldown, 1);
-    b = ball_at(40, 200, 0, 300);
+    b = bench_ball(40, 200, 0, 300);
     t.hit(b, 0xD2);  // on the playfield the award does nothing
     EXPECT_EQ(t.f.advance_ramps, 0);
-    b = ball_at(40, 200, 0, 300, 1);
+    b = bench_ball(40, 200, 0, 300, 1);
     t.hit(b, 0xD2);
     EXPECT_EQ(t.f.advance_ramps, 1);
     EXPECT_EQ(t.score(), 25000u);
@@ -132,7 +132,7 @@ TEST(BraskettSkyRamp, LeprechaunsJackpotAndTheEntrance) {
     EXPECT_EQ(b.element_cooldown, 10);
     // The leprechaun goes to the first bullseye not caught yet.
     t.r.leprechaun_bits = 1;
-    b = ball_at(40, 200, 0, 300, 1);
+    b = bench_ball(40, 200, 0, 300, 1);
     t.hit(b, 0xD2);
     EXPECT_EQ(t.r.flashing_bullseye, 2);
     EXPECT_EQ(t.lamp(41), 3);
@@ -142,7 +142,7 @@ TEST(BraskettSkyRamp, LeprechaunsJackpotAndTheEntrance) {
     m.r.jackpot_mode = 1;
     m.f.colour_mode = 4;
     for (int k = 0; k < 2; ++k) {
-        b = ball_at(40, 200, 0, 300, 1);
+        b = bench_ball(40, 200, 0, 300, 1);
         m.hit(b, 0xD2);
     }
     EXPECT_EQ(m.f.jackpot_value, 6000000u);
@@ -156,21 +156,21 @@ TEST(BraskettSkyRamp, LeprechaunsJackpotAndTheEntrance) {
 TEST(BraskettBullseyes, WithoutLeprechaunsCatchesAndTheSet) {
     {
         Braskett t;
-        auto b = ball_at(100, 140);
+        auto b = bench_ball(100, 140);
         t.hit(b, 0xB2);  // green
         EXPECT_EQ(t.message(), "300,000");
         EXPECT_EQ(t.score(), 300000u);
         EXPECT_EQ(t.g.sound_now, 8);
         EXPECT_EQ(t.g.sample_rate, 10000);
-        b = ball_at(20, 190);  // purple lights the cave
+        b = bench_ball(20, 190);  // purple lights the cave
         t.hit(b, 0xB2);
         EXPECT_EQ(t.message(), "RABBIT FOOT FOUND IN CAVE");
         EXPECT_EQ(t.f.cave_lit, 1);
         EXPECT_EQ(t.lamp(42), 2);
-        b = ball_at(20, 190);
+        b = bench_ball(20, 190);
         t.hit(b, 0xB2);
         EXPECT_EQ(t.message(), "SHOOT THE CAVE!");
-        b = ball_at(212, 190);  // third: nothing
+        b = bench_ball(212, 190);  // third: nothing
         const uint32_t before = t.score();
         t.hit(b, 0xB2);
         EXPECT_EQ(t.score(), before);
@@ -185,7 +185,7 @@ TEST(BraskettBullseyes, WithoutLeprechaunsCatchesAndTheSet) {
     for (Shot s : {Shot{100, 140, 1}, Shot{20, 190, 2}, Shot{212, 190, 3}}) {
         t.r.flashing_bullseye = s.which;
         t.r.bullseye_flash_timer = 300;
-        auto b = ball_at(s.x, s.y);
+        auto b = bench_ball(s.x, s.y);
         t.hit(b, 0xB2);
         EXPECT_EQ(t.r.bullseye_flash_timer, 0);
         EXPECT_EQ(b.element_cooldown, 25);
@@ -203,7 +203,7 @@ TEST(BraskettBullseyes, WithoutLeprechaunsCatchesAndTheSet) {
     a.r.bullseye_flash_timer = 100;
     a.f.advance_ramps = 1;
     a.f.advance_banks = 1;
-    auto b = ball_at(100, 140);
+    auto b = bench_ball(100, 140);
     a.hit(b, 0xB2);
     EXPECT_EQ(a.f.colour_mode, 1);  // advanced by the common exit at once
     EXPECT_EQ(a.r.leprechaun_bits, 0);
@@ -213,8 +213,8 @@ TEST(BraskettBullseyes, WithoutLeprechaunsCatchesAndTheSet) {
 TEST(BraskettRainbow, BothOrdersTheWindowAndTheJackpotInMultiball) {
     for (bool right_first : {true, false}) {
         Braskett t;
-        auto right = ball_at(200, 40);
-        auto left = ball_at(2, 110);
+        auto right = bench_ball(200, 40);
+        auto left = bench_ball(2, 110);
         t.hit(right_first ? right : left, right_first ? 0xB2 : 0xD1);
         EXPECT_EQ(t.r.rainbow_window, 150);
         for (int k = 0; k < 100; ++k) t.r.frame_rules(t.g);
@@ -227,11 +227,11 @@ TEST(BraskettRainbow, BothOrdersTheWindowAndTheJackpotInMultiball) {
     }
     {
         Braskett t;
-        auto b = ball_at(200, 40);
+        auto b = bench_ball(200, 40);
         t.hit(b, 0xB2);
         for (int k = 0; k < 150; ++k) t.r.frame_rules(t.g);
         EXPECT_EQ(t.r.rainbow_halves, 0);  // forgotten
-        b = ball_at(2, 110);
+        b = bench_ball(2, 110);
         t.hit(b, 0xD1);
         EXPECT_EQ(t.score(), 0u);
     }
@@ -240,9 +240,9 @@ TEST(BraskettRainbow, BothOrdersTheWindowAndTheJackpotInMultiball) {
     m.r.jackpot_mode = 1;
     m.f.colour_mode = 4;
     for (int k = 0; k < 2; ++k) {
-        auto b = ball_at(200, 40);
+        auto b = bench_ball(200, 40);
         m.hit(b, 0xB2);
-        b = ball_at(2, 110);
+        b = bench_ball(2, 110);
         m.hit(b, 0xD1);
     }
     EXPECT_EQ(m.f.jackpot_lit, 1);
@@ -259,7 +259,7 @@ TEST(BraskettD1, ReturnsTopLeftHalfOutlaneAndInlanes) {
     };
     for (Case c : {Case{74, false}, Case{75, true}, Case{99, true}, Case{100, false}, Case{199, false}, Case{200, true}}) {
         Braskett t;
-        auto b = ball_at(150, c.y, 40, 300, 1);
+        auto b = bench_ball(150, c.y, 40, 300, 1);
         t.hit(b, 0xD1);
         EXPECT_EQ(b.level, 0) << c.y;
         EXPECT_EQ(b.vy == 0, c.stopped) << c.y;
@@ -268,7 +268,7 @@ TEST(BraskettD1, ReturnsTopLeftHalfOutlaneAndInlanes) {
         Braskett t;  // the top-left half collects a lit extra ball
         t.f.extra_ball_lit = 1;
         t.r.skill_lane = 1;
-        auto b = ball_at(2, 110);
+        auto b = bench_ball(2, 110);
         t.hit(b, 0xD1);
         EXPECT_EQ(t.g.extra_ball, 1);
         EXPECT_EQ(t.lamp(49), 2);
@@ -279,7 +279,7 @@ TEST(BraskettD1, ReturnsTopLeftHalfOutlaneAndInlanes) {
     }
     {
         Braskett t;  // the left outlane meets every condition: the next pass advances
-        auto b = ball_at(4, 310);
+        auto b = bench_ball(4, 310);
         t.hit(b, 0xD1);
         EXPECT_EQ(t.f.colour_mode, 1);
         EXPECT_EQ(t.score(), 100000u + 3000000u);
@@ -288,14 +288,14 @@ TEST(BraskettD1, ReturnsTopLeftHalfOutlaneAndInlanes) {
     {
         Braskett t;  // in RED the outlane pays 100,000 only
         t.f.colour_mode = 5;
-        auto b = ball_at(4, 310);
+        auto b = bench_ball(4, 310);
         t.hit(b, 0xD1);
         EXPECT_EQ(t.score(), 100000u);
         EXPECT_EQ(t.f.colour_mode, 5);
     }
     Braskett t;  // every third inlane lights the kickback
     for (int k = 0; k < 3; ++k) {
-        auto b = ball_at(k == 1 ? 238 : 28, 300);
+        auto b = bench_ball(k == 1 ? 238 : 28, 300);
         t.hit(b, 0xD1);
         EXPECT_EQ(b.element_cooldown, 30);
     }
@@ -308,7 +308,7 @@ TEST(BraskettD0, KickbackOutlaneStripsAndBumperArea) {
     Braskett t;
     t.f.kickback_lit = 1;
     t.f.inlane_count = 2;
-    auto b = ball_at(261, 310, 0, 300);
+    auto b = bench_ball(261, 310, 0, 300);
     t.hit(b, 0xD0);
     EXPECT_EQ(b.vy, -200);
     EXPECT_EQ(b.vx, 0);
@@ -319,17 +319,17 @@ TEST(BraskettD0, KickbackOutlaneStripsAndBumperArea) {
     EXPECT_EQ(t.g.LampFlashSlots[0].lamp, 47);
     EXPECT_EQ(t.g.LampFlashSlots[0].count, 6);
     EXPECT_EQ(t.g.sound_now, 9);
-    b = ball_at(261, 310, 0, 300);
+    b = bench_ball(261, 310, 0, 300);
     t.hit(b, 0xD0);  // unlit: the outlane
     EXPECT_EQ(t.f.colour_mode, 1);
-    b = ball_at(259, 310);
+    b = bench_ball(259, 310);
     t.hit(b, 0xD0);
     EXPECT_EQ(b.element_cooldown, 2);
-    b = ball_at(150, 150);
+    b = bench_ball(150, 150);
     t.hit(b, 0xD0);
     EXPECT_EQ(b.element_cooldown, 10);
     const uint32_t before = t.score();
-    b = ball_at(107, 60);
+    b = bench_ball(107, 60);
     t.hit(b, 0xD0);  // the strip left of 108: the green bullseye
     EXPECT_EQ(t.score(), before + 300000u);
 }
@@ -338,17 +338,17 @@ TEST(BraskettDropTargets, BanksValuesAndJackpot) {
     for (uint16_t mode : {0, 2, 5}) {
         Braskett t;
         t.f.colour_mode = mode;
-        auto b = ball_at(100, 215);
+        auto b = bench_ball(100, 215);
         t.hit(b, 0xB3);
         EXPECT_EQ(t.f.drop_targets_down[0], 1);
         EXPECT_EQ(t.lamp(50), 2);
         EXPECT_EQ(t.score(), 50000u);
         EXPECT_EQ(t.g.sound_request, 1);
-        b = ball_at(100, 215);
+        b = bench_ball(100, 215);
         t.hit(b, 0xB3);  // already down
         EXPECT_EQ(b.element_cooldown, 1);
         EXPECT_EQ(t.score(), 50000u);
-        b = ball_at(120, 215);
+        b = bench_ball(120, 215);
         t.hit(b, 0xB4);
         EXPECT_EQ(t.score(), 50000u + ColourModeBank[mode]) << mode;
         EXPECT_EQ(t.f.advance_banks, 2);
@@ -360,10 +360,10 @@ TEST(BraskettDropTargets, BanksValuesAndJackpot) {
     t.f.colour_mode = 5;
     t.r.jackpot_mode = 1;
     t.g.timed_mode = 4;
-    auto b = ball_at(190, 215);
+    auto b = bench_ball(190, 215);
     t.hit(b, 0xB3);
     EXPECT_EQ(t.score(), 500000u);
-    b = ball_at(210, 215);
+    b = bench_ball(210, 215);
     t.hit(b, 0xB4);
     EXPECT_EQ(t.score(), 5500000u);
     EXPECT_EQ(t.f.jackpot_value, 9500000u);

@@ -1,5 +1,7 @@
 #include "rules_bench.h"
 
+#include <stdexcept>
+
 #include "engine/dispatch.h"
 #include "engine/kickout.h"
 #include "engine/startup.h"
@@ -27,19 +29,45 @@ RulesBench::RulesBench(const engine::TableDef& def, char players, char balls)
     g.map_segment_lower = uint16_t(g.map_segment + 0x0FA0);
 }
 
-void RulesBench::hit(BenchBall& b, uint8_t colour) {
-    g.BallSlot.x[0] = b.x;
-    g.BallSlot.y[0] = b.y;
-    call_for_ball(g, b, [&] { engine::dispatch_element(g, colour); });
-    engine::release_lost_holes(g, 0);
+void RulesBench::hit_as(Contact how, BenchBall& b, uint8_t colour, int slot) {
+    if (slot == kScannedSlot) slot = g.scan_slot;
+    g.scan_slot = int8_t(slot);
+    engine::BallSlotBlock& s = g.BallSlot;
+    s.active[slot] = 1;
+    s.x[slot] = b.x;
+    s.y[slot] = b.y;
+    s.vx[slot] = b.vx;
+    s.vy[slot] = b.vy;
+    s.level[slot] = b.level;
+    call_for_ball(g, b, [&] {
+        if (how == Contact::dispatch) {
+            engine::dispatch_element(g, colour);
+            return;
+        }
+        const engine::TriggerJumpTable* table = g.table.trigger_jump_table;
+        const engine::ElementHandler h =
+            table && colour >= engine::kFirstJumpColour ? (*table)[colour - engine::kFirstJumpColour] : nullptr;
+        if (h) h(g, colour);
+        if (how == Contact::handler_and_tail) g.rules->rules_tail(g);
+    });
+    s.level[slot] = b.level;
+    if (b.override) {
+        s.x[slot] = b.x;
+        s.y[slot] = b.y;
+        s.vx[slot] = b.vx;
+        s.vy[slot] = b.vy;
+    }
+    engine::release_lost_holes(g, slot);
 }
 
-void RulesBench::frame(BenchBall& b, uint8_t colour) {
+void RulesBench::frame(BenchBall& b, uint8_t colour, int slot) {
     g.rules->frame_rules(g);
     if (b.element_cooldown) --b.element_cooldown;
     if (g.dispatch_lock) --g.dispatch_lock;
     b.override = 0;
-    if (b.element_cooldown == 0 && g.dispatch_lock == 0) hit(b, colour);
+    const bool cooled = b.element_cooldown == 0 || int(colour) == g.table.cooldown_exempt_colour;
+    const bool unlocked = !g.table.uses_dispatch_lock || g.dispatch_lock == 0;
+    if (cooled && unlocked) hit(b, colour, slot);
 }
 
 int RulesBench::frames_until_eject(BenchBall& b, uint8_t colour, int limit) {
@@ -48,6 +76,23 @@ int RulesBench::frames_until_eject(BenchBall& b, uint8_t colour, int limit) {
         if (b.override && (b.vx != 0 || b.vy != 0)) return n;
     }
     return limit;
+}
+
+void RulesBench::frames(int n) {
+    for (int i = 0; i < n; ++i) g.rules->frame_rules(g);
+}
+
+uint8_t RulesBench::map_at(int x, int y) const { return engine::map_colour(g, x, y); }
+
+uint32_t RulesBench::var(const std::string& name) const {
+    const engine::VarRegistry::Entry* e = g.vars.find(name);
+    if (!e) throw std::runtime_error("no variable " + name);
+    return uint32_t(engine::VarRegistry::read(*e));
+}
+
+std::array<uint8_t, 3> RulesBench::palette(int colour) const {
+    const size_t at = size_t(colour) * 3;
+    return {g.current_palette[at], g.current_palette[at + 1], g.current_palette[at + 2]};
 }
 
 }  // namespace rztest

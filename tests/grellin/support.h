@@ -10,11 +10,9 @@ namespace gtest_grellin {
 using Ball = rztest::BenchBall;
 using rztest::bench_ball;
 
-struct Grellin : rztest::RulesBench {
-    explicit Grellin(char players = '1', char balls = '3')
-        : RulesBench(tables::grellin::definition(), players, balls),
-          r(tables::grellin::rules_of(g)),
-          f(g.PlayerState) {}
+struct Grellin : rztest::TableBench<tables::grellin::definition, tables::grellin::rules_of,
+                                    tables::grellin::PlayerFields> {
+    using TableBench::TableBench;
     // The bumper hook for ball slot 0 at (x, y) touching `colour`.
     void bump(int x, int y, uint8_t colour) {
         g.BallSlot.x[0] = int16_t(x);
@@ -22,9 +20,6 @@ struct Grellin : rztest::RulesBench {
         r.bumper_contact(g, 0, colour);
     }
     const std::string& text() const { return r.shown.text; }
-
-    tables::grellin::GrellinRules& r;
-    tables::grellin::PlayerFields f;
 };
 
 }  // namespace gtest_grellin

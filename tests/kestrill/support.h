@@ -10,14 +10,9 @@ namespace ktest {
 
 using Ball = rztest::BenchBall;
 
-struct Kestrill : rztest::RulesBench {
-    Kestrill()
-        : RulesBench(tables::kestrill::definition()), r(tables::kestrill::rules_of(g)), f(g.PlayerState) {
-        r.launch_rules(g);
-    }
-
-    tables::kestrill::KestrillRules& r;
-    tables::kestrill::PlayerFields f;
+struct Kestrill : rztest::TableBench<tables::kestrill::definition, tables::kestrill::rules_of,
+                                     tables::kestrill::PlayerFields> {
+    Kestrill() { r.launch_rules(g); }
 };
 
 inline Ball ball_at(int x, int y, uint8_t level = 0, int vx = 0, int vy = 0) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-using mtest::ball_at;
+using mtest::bench_ball;
 using mtest::Murrel;
 using namespace tables::murrel;
 
@@ -49,7 +49,7 @@ TEST(MurrelFiveTargets, TargetByXPaysAndTheFifthRaisesTheMultiplier) {
     for (Case c : {Case{119, 0}, Case{120, 1}, Case{144, 1}, Case{145, 2}, Case{168, 2}, Case{169, 3}, Case{193, 3},
                    Case{194, 4}}) {
         Murrel t;
-        auto b = ball_at(c.x, 160);
+        auto b = bench_ball(c.x, 160);
         t.hit(b, 0xF4);
         EXPECT_EQ(t.f.five_target_flags[c.target], 1) << c.x;
         EXPECT_EQ(t.lamp(4 + int(c.target)), 1) << c.x;
@@ -61,14 +61,14 @@ TEST(MurrelFiveTargets, TargetByXPaysAndTheFifthRaisesTheMultiplier) {
         Murrel t;
         t.f.bonus_multiplier = start;
         for (int x : {100, 130, 150, 180}) {
-            auto b = ball_at(x, 160);
+            auto b = bench_ball(x, 160);
             t.hit(b, 0xF4);
         }
-        auto again = ball_at(100, 160);
+        auto again = bench_ball(100, 160);
         t.hit(again, 0xF4);  // already lit: nothing but cooldown 1
         EXPECT_EQ(again.element_cooldown, 1);
         EXPECT_EQ(t.score(), 2000u);
-        auto fifth = ball_at(200, 160);
+        auto fifth = bench_ball(200, 160);
         t.hit(fifth, 0xF4);
         EXPECT_EQ(t.score(), 2000u + 5500u) << start;
         EXPECT_EQ(t.f.bonus_multiplier, start < 5 ? start + 1 : 5) << start;
@@ -102,7 +102,7 @@ TEST(MurrelFiveTargets, EachNewFlipperPressRotatesTheTargetsTowardTargetZero) {
 TEST(MurrelTargetPair, BothWithinTheWindowRaiseTheLevelUpToFour) {
     Murrel t;
     for (uint16_t level = 2; level <= 5; ++level) {
-        auto left = ball_at(100, 180), right = ball_at(240, 180);
+        auto left = bench_ball(100, 180), right = bench_ball(240, 180);
         t.hit(left, 0xF2);
         EXPECT_EQ(t.lamp(39), 2);
         EXPECT_EQ(t.r.target_pair_window, 100);
@@ -124,20 +124,20 @@ TEST(MurrelTargetPair, BothWithinTheWindowRaiseTheLevelUpToFour) {
 
 TEST(MurrelTargetPair, TheWindowClosesAfter100FramesAndTheSinkValueStopsAt65000) {
     Murrel t;
-    auto left = ball_at(100, 180);
+    auto left = bench_ball(100, 180);
     t.hit(left, 0xF2);
     for (int n = 0; n < 100; ++n) t.r.frame_rules(t.g);
     EXPECT_EQ(t.r.target_pair_bits, 0);
     EXPECT_EQ(t.lamp(39), 1);
     EXPECT_EQ(t.lamp(40), 1);
-    auto right = ball_at(240, 180);
+    auto right = bench_ball(240, 180);
     t.hit(right, 0xF2);  // a new first target
     EXPECT_EQ(t.r.target_pair_bits, 2);
     EXPECT_EQ(t.score(), 0u);
     for (uint16_t start : {64000, 65000}) {
         Murrel u;
         u.f.sink_hole_value = start;
-        auto a = ball_at(100, 180), b = ball_at(240, 180);
+        auto a = bench_ball(100, 180), b = bench_ball(240, 180);
         u.hit(a, 0xF2);
         u.hit(b, 0xF2);
         EXPECT_EQ(u.f.sink_hole_value, 65000) << start;
@@ -152,15 +152,15 @@ TEST(MurrelKickbacks, InlanesArmAndOutlanesKickOnlyWhenArmed) {
     };
     for (Case c : {Case{60, 18, 26, 4}, Case{145, 18, 26, 4}, Case{146, 19, 27, 282}, Case{270, 19, 27, 282}}) {
         Murrel t;
-        auto unarmed = ball_at(c.x, 320, 10, 300);
+        auto unarmed = bench_ball(c.x, 320, 10, 300);
         t.hit(unarmed, 0xFC);
         EXPECT_EQ(unarmed.element_cooldown, 15);
         EXPECT_EQ(unarmed.override, 0);
-        auto arm = ball_at(c.x, 290);
+        auto arm = bench_ball(c.x, 290);
         t.hit(arm, 0xF3);
         EXPECT_EQ(arm.element_cooldown, 15);
         EXPECT_EQ(t.lamp(c.armed_lamp), 3) << c.x;
-        auto out = ball_at(c.x, 320, 10, 300);
+        auto out = bench_ball(c.x, 320, 10, 300);
         t.hit(out, 0xFC);
         EXPECT_EQ(out.x, c.kick_x);
         EXPECT_EQ(out.y, 357);
@@ -187,7 +187,7 @@ TEST(MurrelCountingLanes, ValuesCountLampsAndChases) {
         Murrel t;
         t.f.lane_f5_value = c.f5;
         t.f.upper_switch_window = c.window;
-        auto b = ball_at(120, 40);
+        auto b = bench_ball(120, 40);
         t.hit(b, c.colour);
         EXPECT_EQ(t.score(), c.paid);
         EXPECT_EQ(t.g.extra_ball, c.extra_ball);
@@ -202,7 +202,7 @@ TEST(MurrelCountingLanes, ValuesCountLampsAndChases) {
     // Hits past the sixteenth count without a lamp.
     Murrel t;
     t.r.hit_count = 16;
-    auto b = ball_at(120, 40);
+    auto b = bench_ball(120, 40);
     t.hit(b, 0xF6);
     EXPECT_EQ(t.r.hit_count, 17);
     for (int n = 51; n <= 66; ++n) EXPECT_EQ(t.lamp(n), display::lamp::kPaletteDark);
@@ -210,7 +210,7 @@ TEST(MurrelCountingLanes, ValuesCountLampsAndChases) {
 
 TEST(MurrelSwitches, LowerAndMiddlePayOncePer50FramesUpperOpensTheWindow) {
     Murrel t;
-    auto b = ball_at(40, 120);
+    auto b = bench_ball(40, 120);
     t.hit(b, 0xF7);
     t.hit(b, 0xF7);
     EXPECT_EQ(t.score(), 1000u);
@@ -222,7 +222,7 @@ TEST(MurrelSwitches, LowerAndMiddlePayOncePer50FramesUpperOpensTheWindow) {
     t.hit(b, 0xF7);
     t.hit(b, 0xF8);
     EXPECT_EQ(t.score(), 12000u);
-    auto up = ball_at(270, 120, 0, -400, 1);
+    auto up = bench_ball(270, 120, 0, -400, 1);
     t.hit(up, 0xF9);  // also on the upper level
     EXPECT_EQ(t.score(), 22000u);
     EXPECT_EQ(t.f.upper_switch_window, 1000);
@@ -238,13 +238,13 @@ TEST(MurrelSwitches, LowerAndMiddlePayOncePer50FramesUpperOpensTheWindow) {
 
 TEST(MurrelDispatch, UpperLevelAndTiltFilters) {
     Murrel t;
-    auto up = ball_at(270, 120, 0, -400, 1);
+    auto up = bench_ball(270, 120, 0, -400, 1);
     t.hit(up, 0xF7);
     EXPECT_EQ(t.score(), 0u);
     t.hit(up, 0xF1);
     EXPECT_EQ(up.level, 0);
     t.g.tilted = 1;
-    auto b = ball_at(270, 228, 0, -400);
+    auto b = bench_ball(270, 228, 0, -400);
     t.hit(b, 0xF5);
     EXPECT_EQ(t.score(), 0u);
     t.hit(b, 0xF0);
@@ -261,7 +261,7 @@ TEST(MurrelDeflectors, FdTurnsBallsNotMovingRightFeThoseNotMovingLeft) {
     for (Case c : {Case{0xFD, -50, 50, 103, 2, 0}, Case{0xFD, 0, 0, 103, 2, 0}, Case{0xFD, 40, 40, 100, 2, 0},
                    Case{0xFE, 50, -50, 97, 0, 2}, Case{0xFE, 0, 0, 97, 0, 2}, Case{0xFE, -40, -40, 100, 0, 2}}) {
         Murrel t;
-        auto b = ball_at(100, 30, c.vx, -100);
+        auto b = bench_ball(100, 30, c.vx, -100);
         t.hit(b, c.colour);
         EXPECT_EQ(b.vx, c.want_vx) << int(c.colour) << " " << c.vx;
         EXPECT_EQ(b.x, c.want_x) << int(c.colour) << " " << c.vx;
@@ -272,7 +272,7 @@ TEST(MurrelDeflectors, FdTurnsBallsNotMovingRightFeThoseNotMovingLeft) {
 
 TEST(MurrelSpinner, SpeedFromTheBallAndFiveHundredATurn) {
     Murrel t;
-    auto b = ball_at(40, 150, 0, -350);
+    auto b = bench_ball(40, 150, 0, -350);
     t.hit(b, 0xFB);
     EXPECT_EQ(t.r.spinner.spin_count, 350);
     EXPECT_EQ(b.element_cooldown, 3);
@@ -284,7 +284,7 @@ TEST(MurrelSpinner, SpeedFromTheBallAndFiveHundredATurn) {
 TEST(MurrelSinkHole, HoldAwardAtTheFifthFrameEjectAfter44More) {
     Murrel t;
     t.f.sink_hole_value = 3000;
-    auto b = ball_at(70, 114, 30, 80);
+    auto b = bench_ball(70, 114, 30, 80);
     int award = 0, eject = 0;
     for (int n = 1; n <= 60 && !eject; ++n) {
         const uint32_t before = t.score();
@@ -313,7 +313,7 @@ TEST(MurrelSinkHole, HoldAwardAtTheFifthFrameEjectAfter44More) {
 
 TEST(MurrelRulesTail, LanePairsSetsAndTheExtraBall) {
     Murrel t;
-    auto first = ball_at(120, 40), second = ball_at(180, 40);
+    auto first = bench_ball(120, 40), second = bench_ball(180, 40);
     // Both lanes and the sink hole: the second lane pays 5,000.
     t.f.lane_hole_bits = 4;
     t.hit(first, 0xF5);
@@ -369,7 +369,7 @@ TEST(MurrelRulesTail, TheExtraBallIsLitAtTheFirstLaneAndItsBlinkIsNotRestarted) 
     murrel_rules_tail(t.g);
     EXPECT_EQ(t.lamp(15), display::lamp::kBlinkUnlit);
     // Collected: no points, and nothing is lit again while it waits.
-    auto b = ball_at(120, 40);
+    auto b = bench_ball(120, 40);
     t.hit(b, 0xF5);
     EXPECT_EQ(t.g.extra_ball, 1);
     EXPECT_EQ(t.score(), 0u);
@@ -408,17 +408,17 @@ TEST(MurrelChases, UpOnceFromALaneDownFromTheLaunch) {
     Murrel t;
     const std::array<uint8_t, 3> lit = {0x3F, 0x3F, 0x3F}, dim = {7, 4, 2};
     reset_chase_colours(t.g);
-    for (int c = 0xA0; c <= 0xAF; ++c) EXPECT_EQ(t.colour(uint8_t(c)), dim);
+    for (int c = 0xA0; c <= 0xAF; ++c) EXPECT_EQ(t.palette(uint8_t(c)), dim);
     t.r.chase_step[0] = 0;
     for (int s = 0; s < 8; ++s) {
         palette_chase(t.g, 0);
-        EXPECT_EQ(t.colour(uint8_t(0xA0 + 2 * s)), lit) << s;
+        EXPECT_EQ(t.palette(uint8_t(0xA0 + 2 * s)), lit) << s;
         if (s) {
-            EXPECT_EQ(t.colour(uint8_t(0xA0 + 2 * (s - 1))), dim) << s;
+            EXPECT_EQ(t.palette(uint8_t(0xA0 + 2 * (s - 1))), dim) << s;
         }
     }
     palette_chase(t.g, 0);
-    EXPECT_EQ(t.colour(0xAE), dim);
+    EXPECT_EQ(t.palette(0xAE), dim);
     EXPECT_EQ(t.r.chase_step[0], 9);
     palette_chase(t.g, 0);
     EXPECT_EQ(t.r.chase_step[0], 9);
@@ -427,12 +427,12 @@ TEST(MurrelChases, UpOnceFromALaneDownFromTheLaunch) {
     EXPECT_EQ(t.g.sound_now, 0x0B);
     EXPECT_EQ(t.g.sample_rate, 13000);
     palette_chase(t.g, 1);
-    EXPECT_EQ(t.colour(0xAF), lit);
+    EXPECT_EQ(t.palette(0xAF), lit);
     for (int s = 11; s <= 17; ++s) palette_chase(t.g, 1);
-    EXPECT_EQ(t.colour(0xA1), lit);
-    EXPECT_EQ(t.colour(0xA3), dim);
+    EXPECT_EQ(t.palette(0xA1), lit);
+    EXPECT_EQ(t.palette(0xA3), dim);
     palette_chase(t.g, 1);
-    EXPECT_EQ(t.colour(0xA1), dim);
+    EXPECT_EQ(t.palette(0xA1), dim);
     EXPECT_EQ(t.r.chase_step[1], 9);
     // Every other frame from the frame rules.
     t.r.chase_step[0] = 0;
@@ -451,10 +451,10 @@ TEST(MurrelCountLamps, PulseDarkThenLitAndFadingEvery95Frames) {
                    Case{49, {0, 0, 0}, 50}, Case{50, {24, 24, 49}, 51}, Case{60, {19, 19, 39}, 61},
                    Case{99, {0, 0, 0}, 5}}) {
         EXPECT_EQ(display::pulse_lamp_colour(t.g, 51, c.state), c.next) << int(c.state);
-        EXPECT_EQ(t.colour(0xB0), c.colour) << int(c.state);
+        EXPECT_EQ(t.palette(0xB0), c.colour) << int(c.state);
     }
     EXPECT_EQ(display::pulse_lamp_colour(t.g, 66, 50), 51);
-    EXPECT_EQ(t.colour(0xBF), (std::array<uint8_t, 3>{24, 24, 49}));
+    EXPECT_EQ(t.palette(0xBF), (std::array<uint8_t, 3>{24, 24, 49}));
 }
 
 }  // namespace

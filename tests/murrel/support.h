@@ -1,40 +1,15 @@
-// MURREL's rules on a loaded program image, without the main loop: handlers are called as
-// the scan calls them, frame by frame.
+// MURREL's rules on the engine's rule bench.
 #pragma once
 
-#include "../engine/scan_ball.h"
-#include "../engine/support.h"
-#include "engine/game.h"
+#include "../engine/rules_bench.h"
+#include "tables/murrel/murrel.h"
 #include "tables/murrel/rules.h"
 
 namespace mtest {
 
-// A ball as the tests hold it between frames; the handlers see it as CurrentBall.
-using Ball = rztest::ScanBall;
+using Ball = rztest::BenchBall;
+using rztest::bench_ball;
 
-Ball ball_at(int x, int y, int vx = 0, int vy = 0, uint8_t level = 0);
-
-struct Murrel {
-    // A loaded MURREL program for `players` players ('1'-'4') of `balls` balls each.
-    explicit Murrel(char players = '1', char balls = '3');
-
-    // Calls the dispatcher for a colour once, as the scan of ball slot 0 does (the handler
-    // when the filter hands the colour on, then the rules tail).
-    void hit(Ball& b, uint8_t colour);
-    // One frame for a ball that stays over `colour`: the table's frame rules, the cooldown
-    // count, then the dispatch when the cooldown is 0.
-    void frame(Ball& b, uint8_t colour);
-    uint32_t score() { return g.PlayerState.score(); }
-    uint8_t lamp(int n) { return tables::murrel::lamp(g, n); }
-    // The palette entry's current colour.
-    std::array<uint8_t, 3> colour(uint8_t c) {
-        return {g.current_palette[c * 3u], g.current_palette[c * 3u + 1], g.current_palette[c * 3u + 2]};
-    }
-
-    rztest::TableRun run;
-    engine::Game& g;
-    tables::murrel::MurrelRules& r;
-    tables::murrel::PlayerFields f;
-};
+using Murrel = rztest::TableBench<tables::murrel::definition, tables::murrel::rules_of, tables::murrel::PlayerFields>;
 
 }  // namespace mtest

@@ -22,10 +22,6 @@ struct Vorlan : rztest::RulesBench {
         Ball b = bench_ball(x, y, 0, -200, 1);
         hit(b, colour);
     }
-    // Frames of the table's frame rules alone.
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) r.frame_rules(g);
-    }
     // A whole visit of a hole: the frames from the first contact to the eject; the ball as
     // ejected.
     Ball visit(uint8_t colour, int x = 100, int y = 100, uint8_t level = 0, int* frames_run = nullptr) {
