@@ -10,6 +10,9 @@
 #include "engine/dispatch.h"
 #include "engine/variables.h"
 #include "support.h"
+#include "../engine/status_pictures.h"
+#include "table_data/braskett_data.h"
+#include "tables/braskett/braskett.h"
 
 namespace {
 
@@ -603,6 +606,12 @@ TEST(BraskettFrameRules, CountersAndTheLampShow) {
     EXPECT_EQ(t.r.lamp_show_lists[2][9], 3);
     EXPECT_EQ(t.r.lamp_show_lists[2][37], 0);
     EXPECT_EQ(t.r.lamp_show_lists[2][42], 0);
+}
+
+// The status line draws BRASKETT's own rainbow digits and P its meadow sign, each where
+// the engine draws it.
+TEST(BraskettStatusLine, OwnScoreDigitsAndPausePicture) {
+    rztest::expect_own_status_pictures(tables::braskett::definition(), display::braskett_table_data());
 }
 
 }  // namespace

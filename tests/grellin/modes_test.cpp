@@ -281,19 +281,12 @@ TEST(GrellinState, InitialLampsAndFields) {
 // The status line draws the table's own gold digits, and P its plaque at (64, 3), 66 x 13.
 TEST(GrellinStatusLine, OwnScoreDigitsAndPausePicture) {
     const display::TableData& data = display::grellin_table_data();
-    ASSERT_EQ(data.digit_sprites.size(), 11u);
-    for (const display::SpriteData& d : data.digit_sprites) {
-        EXPECT_EQ(d.width(), 12);
-        EXPECT_EQ(d.rows, 17);
-    }
     const display::PointPictureData& pp = data.pause_picture;
     EXPECT_EQ(pp.x, 64);
     EXPECT_EQ(pp.y, 3);
     EXPECT_EQ(pp.width, 66);
     EXPECT_EQ(pp.height, 13);
-    const rztest::StatusPictures seen = rztest::read_status_pictures(definition(), data);
-    EXPECT_TRUE(seen.digit_zero_drawn);
-    EXPECT_TRUE(seen.pause_drawn);
+    rztest::expect_own_status_pictures(definition(), data);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "table_data/heskett_data.h"
 #include "tables/heskett/heskett.h"
 #include "tables/shared/palette_flippers.h"
+#include "../engine/status_pictures.h"
 
 namespace {
 
@@ -87,6 +88,12 @@ TEST(HeskettData, PaletteLampsFlippersAndLamps) {
     // Lamps 51-66 (A0h-AFh) have no rule: nothing of the picture uses their colours.
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 320; ++x) EXPECT_FALSE(d.at(x, y) >= 0xA0 && d.at(x, y) <= 0xAF) << x << "," << y;
+}
+
+// The status line draws HESKETT's own neon digits (the last six of the score) and P its
+// sign, each where the engine draws it.
+TEST(HeskettData, OwnScoreDigitsAndPausePicture) {
+    rztest::expect_own_status_pictures(tables::heskett::definition(), data());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "display/table_data.h"
 #include "table_data/murrel_data.h"
 #include "tables/murrel/rules.h"
+#include "../engine/status_pictures.h"
+#include "tables/murrel/murrel.h"
 
 namespace {
 
@@ -93,6 +95,12 @@ TEST(MurrelData, SpriteLimitsAndCountInserts) {
             for (int x = 0; x < 320 && !seen; ++x) seen = d.at(x, y) == c;
         EXPECT_TRUE(seen) << c;
     }
+}
+
+// The status line draws MURREL's own digits (its score from the third character on, at
+// positions 11-18) and P its river picture, each where the engine draws it.
+TEST(MurrelData, OwnScoreDigitsAndPausePicture) {
+    rztest::expect_own_status_pictures(tables::murrel::definition(), data());
 }
 
 }  // namespace

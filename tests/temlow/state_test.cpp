@@ -256,16 +256,7 @@ TEST(TemlowSpeedometer, LastThreeCharactersAsDigitSpritesInBothPages) {
 // The status line shows the table's own digits in the strip (not in the top rows of the
 // playfield page), and P its pit board at (64, 3).
 TEST(TemlowStatusLine, OwnScoreDigitsInTheStripAndPausePicture) {
-    const display::TableData& data = display::temlow_table_data();
-    ASSERT_EQ(data.digit_sprites.size(), 11u);
-    for (const display::SpriteData& d : data.digit_sprites) {
-        EXPECT_EQ(d.width(), 12);
-        EXPECT_EQ(d.rows, 17);
-    }
-    EXPECT_GT(data.pause_picture.width, 0);
-    const rztest::StatusPictures seen = rztest::read_status_pictures(definition(), data);
-    EXPECT_TRUE(seen.digit_zero_drawn);
-    EXPECT_TRUE(seen.pause_drawn);
+    rztest::expect_own_status_pictures(definition(), display::temlow_table_data());
 }
 
 }  // namespace
