@@ -433,6 +433,10 @@ void egg_saucers_handler(Game& g, uint8_t colour) {
     };
     auto out = [](Game& gg) {
         set_lamp(gg, ball(gg).x >= 140 ? 13 : 11, kUnlit);
+        // The eject point is on the playfield: a second ball that came down a ramp into the
+        // other saucer of the pair during the visit had no first contact of its own and
+        // would otherwise leave on the ramp level and fall through the table.
+        gg.CurrentBall.level = 0;
         eject(gg, kCavernExitX, kCavernExitY, kCavernExitVx, kCavernExitVy);
     };
     engine::kickout_hole(g, colour, rules_of(g).kickout_timer[kSaucerPairTimer], kSaucer, first, saucer_award, out);

@@ -292,4 +292,27 @@ TEST(ZirawenSaucers, ARampFeedsTheSaucerOnTheUpperLevel) {
     EXPECT_EQ(p.lamp(11), kLit);
 }
 
+TEST(ZirawenSaucers, ASecondBallFromTheOtherRampLeavesOnThePlayfield) {
+    // Both ramps end in a saucer of the pair: a ball that comes down the other ramp while the
+    // first is held joins its visit without a first contact, and whichever of them the eject
+    // takes leaves the saucer on the playfield level.
+    Zirawen p;
+    Ball one = ball_at(220, 136, 1), two = ball_at(57, 110, 1);
+    p.g.BallSlot.active[1] = 1;
+    p.hit(one, kSaucers, true, 0);
+    EXPECT_EQ(one.level, 0);
+    p.hit(two, kSaucers, true, 1);
+    EXPECT_EQ(two.level, 1);  // the same visit: no first contact
+    int frames = 0;
+    while (frames < 100 && !(one.override && one.vx != 0) && !(two.override && two.vx != 0)) {
+        p.hit(two, kSaucers, true, 1);
+        p.hit(one, kSaucers, true, 0);
+        ++frames;
+    }
+    ASSERT_TRUE(two.override && two.vx != 0) << "the timer reaches 0 at the second ball";
+    EXPECT_EQ(two.x, 172);
+    EXPECT_EQ(two.y, 86);
+    EXPECT_EQ(two.level, 0);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // A whole game of ZIRAWEN through the launcher and a harness script: the skill shot, the
-// million cavern, both target banks (the lock and the T-REX ramp lit), both ramps, the egg
-// ladder to its 5,000,000, the volcano loop, both kick-out holes and with them the first
+// million cavern, both target banks (the lock and the T-REX ramp lit), both ramps into the
+// saucers at their ends, the egg ladder to its 5,000,000, the volcano loop, both kick-out holes and with them the first
 // special event, the bullseye to 9X and the extra ball, two locks and the multiball with
 // MULTI-PLAY, ICE AGE and the egg hole's jackpot, the bonus tally with its MULTI-PLAY item
 // paid nine times, "SHOOT AGAIN", and the end of the game. The script puts the ball on the
@@ -25,11 +25,13 @@ void left_bank(Script& s) {
 void right_bank(Script& s) {
     for (int y : {184, 196, 208, 220, 236}) s.ball(220, y, 200, 0, 10);
 }
-void right_ramp(Script& s) { s.ball(185, 184, 0, -700, 60); }
-// Into the egg hole under the volcano (held, then ejected at the cavern's exit).
-void egg_hole(Script& s) { s.ball(216, 150, 0, -100, 100); }
-void left_ramp(Script& s) { s.ball(105, 184, 0, -700, 90); }
-void left_saucer(Script& s) { s.ball(55, 66, 0, -100, 100); }
+// Up the T-REX ramp, over its crest and down into the egg hole at its end (held, then
+// ejected at the cavern's exit).
+void right_ramp(Script& s) { s.ball(185, 184, 0, -700, 120); }
+// Onto the floor of the egg hole, as from the ramp.
+void egg_hole(Script& s) { s.ball(218, 132, 0, 50, 100, 1); }
+// Onto the floor of the left saucer at the pterodactyl ramp's end.
+void left_saucer(Script& s) { s.ball(57, 108, 0, 50, 110, 1); }
 void allosaurus(Script& s) { s.ball(42, 162, -100, 0, 100); }
 void bullseye(Script& s) { s.ball(145, 172, 0, -200, 25); }
 // The shooter lane: the ball waits there until the next launch.
@@ -55,12 +57,12 @@ std::string game_script() {
     s.dump(4);
     right_bank(s);
     s.dump(5);
-    right_ramp(s);  // the T-REX bonus
-    egg_hole(s);
+    right_ramp(s);  // the T-REX bonus, then the egg hole
     s.dump(6);
-    left_ramp(s);
+    s.ball(105, 184, 0, -700, 25);  // the pterodactyl ramp, before the ball reaches its saucer
     s.dump(7);
-    for (int k = 0; k < 8; ++k) left_saucer(s);
+    s.frame += 110;  // the ramp's ball in the left saucer: the ladder's first visit
+    for (int k = 0; k < 7; ++k) left_saucer(s);
     s.dump(8);  // the ladder's eighth visit
     s.frame += 20;
     s.ball(6, 150, 0, -400, 20);  // the volcano loop: up the left orbit...
@@ -86,8 +88,7 @@ std::string game_script() {
     s.ball(153, 64, 0, -150, 10);  // the release
     s.dump(16);
     s.frame += 60;
-    right_ramp(s);  // during the multiball: MULTI-PLAY
-    egg_hole(s);
+    right_ramp(s);  // during the multiball: MULTI-PLAY at the ramp and at the egg hole
     s.dump(17);
     s.ball(150, 396, 0, 200, 5, 0, 1);  // two balls drain
     s.ball(150, 396, 0, 200, 30, 0, 2);
@@ -135,7 +136,8 @@ TEST(ZirawenWholeGame, PlayedThroughTheHarness) {
     EXPECT_EQ(dump(6).num("jackpot_value"), 41000000);
     EXPECT_EQ(dump(7).message(), R"(PTERODACTYL EGG\n      50000)");
     EXPECT_EQ(dump(7).num("pterodactyl_level"), 1);
-    // Eight visits of the left saucer: 100,000 to 700,000, then 5,000,000.
+    // Eight visits of the left saucer (the first from the ramp): 100,000 to 700,000, then
+    // 5,000,000.
     EXPECT_EQ(dump(8).score() - dump(7).score(), 2800000 + 5000000);
     EXPECT_EQ(dump(8).num("egg_ladder_level"), 0);
     // The volcano loop (2,000,000) and the STEGOSAURUS hole (1,000,000).
