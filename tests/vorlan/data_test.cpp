@@ -139,13 +139,15 @@ TEST(VorlanData, ElementsWhereTheRulesTellThemApart) {
         }
     EXPECT_TRUE(pop[0] && pop[1] && pop[2]);
     // The ramps' mouths stop no ball rolling back: a ball leaving the ramp level there is
-    // above row 200. The rail's end past the gate stops it over the left inlane.
+    // above row 200. The ends of the returns (the rail past the gate, the asteroid/comet
+    // ramp's wire) stop the ball over an inlane, as the y >= 200 rule wants.
     for (uint8_t c : {uint8_t(0xCA), uint8_t(0xCB)})
         for (const auto& [x, y] : points_of(c)) {
-            if (y < 280) {
+            if (y < 250) {
                 EXPECT_LT(y - 13, 200) << std::hex << int(c) << " " << std::dec << x << "," << y;
             } else {
-                EXPECT_TRUE(x >= 55 && x <= 74 + 14) << x << "," << y;
+                const bool left_inlane = x >= 55 && x <= 74 + 14, right_inlane = x >= 229 && x <= 253;
+                EXPECT_TRUE(left_inlane || right_inlane) << x << "," << y;
             }
         }
 }

@@ -22,8 +22,8 @@ struct Place {
 };
 constexpr Place kLanes[4] = {{100, 46, 0, -300}, {124, 46, 0, -300}, {148, 46, 0, -300}, {172, 46, 0, -300}};
 constexpr Place kBullseyes[3] = {{208, 126}, {208, 148}, {208, 170}};
-constexpr Place kLockHole{205, 66}, kLowerLock{88, 216}, kAbyss{2, 306};
-constexpr Place kAsteroidRamp{245, 64, 0, -100, 1}, kStation{122, 150, 0, -100, 1}, kHyperspace{1, 146, 0, 100, 1};
+constexpr Place kLockHole{205, 66}, kLowerLock{98, 216}, kAbyss{2, 306};
+constexpr Place kAsteroidRamp{216, 192, 0, 150, 1}, kStation{122, 150, 0, -100, 1}, kHyperspace{6, 210, 0, 100, 1};
 // The hyperspace ramp shot from its mouth: up the lane, over the top, down to the rail gate.
 constexpr Place kHyperspaceShot{62, 262, 0, -800};
 constexpr Place kPark{284, 336}, kDrain{150, 392, 0, 400};
