@@ -19,6 +19,7 @@ using tables::vorlan::VorlanRules;
 struct Report {
     std::map<std::string, uint32_t> reached;
     uint32_t drains = 0, outlanes = 0, stuck = 0, launches = 0;
+    uint32_t hyperspace_passes = 0, abyss_visits = 0;
     uint64_t frames = 0;
 };
 
@@ -41,8 +42,20 @@ Report play(int balls, uint64_t frame_limit) {
         const VorlanRules& r = tables::vorlan::rules_of(g);
         for (int c = 0xC1; c <= 0xCF; ++c) rep.reached[kNames[c - 0xC1]] = r.element_hits[size_t(c - 0xAA)];
     };
+    // Every pass over the hyperspace award (its bonus count goes up) and every ball the abyss
+    // took (its hole's timer starts).
+    rztest::PlayCheckForm form;
+    uint16_t passes_before = 0, abyss_before = 0;
+    form.each_frame = [&](engine::Game& g) {
+        const uint16_t passes = g.bonus_counts[tables::vorlan::kBonusHyperspace];
+        if (passes > passes_before) rep.hyperspace_passes += passes - passes_before;
+        passes_before = passes;
+        const uint16_t abyss = tables::vorlan::rules_of(g).kickout_timer[tables::vorlan::kAbyssTimer].value;
+        if (abyss != 0 && abyss_before == 0) ++rep.abyss_visits;
+        abyss_before = abyss;
+    };
     const rztest::PlayCheckReport r =
-        rztest::play_check(tables::vorlan::definition(), balls, frame_limit, rztest::PlayCheckForm{}, ended, done);
+        rztest::play_check(tables::vorlan::definition(), balls, frame_limit, form, ended, done);
     rep.stuck = r.stuck;
     rep.launches = r.launches;
     rep.frames = r.frames;
@@ -54,7 +67,12 @@ TEST(VorlanPlayCheck, EveryElementIsReachedAndNoBallStaysStuck) {
     std::printf("play check: %u launches, %u drains, %u outlanes, %u stuck, %llu frames\n", rep.launches,
                 rep.drains, rep.outlanes, rep.stuck, static_cast<unsigned long long>(rep.frames));
     for (const auto& [name, n] : rep.reached) std::printf("  %-24s %u\n", name.c_str(), n);
+    std::printf("  hyperspace passes %u, balls into the abyss %u\n", rep.hyperspace_passes, rep.abyss_visits);
     EXPECT_EQ(rep.stuck, 0u);
+    // The flippers' shots reach the far ramps: hyperspace about once in a dozen balls, and
+    // down through the open gate into the abyss.
+    EXPECT_GE(rep.hyperspace_passes, 8u);
+    EXPECT_GE(rep.abyss_visits, 4u);
     EXPECT_GE(rep.drains + rep.outlanes, 150u);
     for (const auto& [name, n] : rep.reached) EXPECT_GT(n, 0u) << name << " was never reached";
 }

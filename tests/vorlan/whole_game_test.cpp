@@ -22,10 +22,10 @@ struct Place {
 };
 constexpr Place kLanes[4] = {{100, 46, 0, -300}, {124, 46, 0, -300}, {148, 46, 0, -300}, {172, 46, 0, -300}};
 constexpr Place kBullseyes[3] = {{208, 126}, {208, 148}, {208, 170}};
-constexpr Place kLockHole{205, 66}, kLowerLock{98, 216}, kAbyss{2, 306};
-constexpr Place kAsteroidRamp{216, 192, 0, 150, 1}, kStation{122, 150, 0, -100, 1}, kHyperspace{6, 210, 0, 100, 1};
+constexpr Place kLockHole{205, 66}, kLowerLock{102, 238}, kAbyss{2, 306};
+constexpr Place kAsteroidRamp{232, 126, 150, 0, 1}, kStation{122, 150, 0, -100, 1}, kHyperspace{6, 210, 0, 100, 1};
 // The hyperspace ramp shot from its mouth: up the lane, over the top, down to the rail gate.
-constexpr Place kHyperspaceShot{62, 262, 0, -800};
+constexpr Place kHyperspaceShot{70, 236, 0, -800};
 constexpr Place kPark{284, 336}, kDrain{150, 392, 0, 400};
 
 void put(Script& s, const Place& p, int wait = 0, int slot = 0) { s.ball(p.x, p.y, p.vx, p.vy, wait, p.level, slot); }
@@ -212,6 +212,46 @@ TEST(VorlanWholeGame, LockedBallOfAnotherSlotIsLaunched) {
     const Dump up = run.dump(launched);
     EXPECT_LT(up.ball(0, "vy"), -500);
     EXPECT_GE(up.num("ball_save_timer"), 238);  // the launch's rules ran
+}
+
+// Where the ball meets the flipper sets the shot: dropped on the right flipper's tip it goes
+// across into hyperspace, on its middle straight up. The asteroid/comet ramp takes a ball
+// over its top and down the wire to the right inlane, which leads it to the right flipper.
+TEST(VorlanWholeGame, FlipperShotsAndTheAsteroidRampsWayBack) {
+    Script s;
+    s.frame = 300;
+    s.now("tap space");
+    s.frame += 20;
+    s.launch();
+    auto flip = [&](int x, int wait_frames, int after) {
+        s.ball(x, 300, 0, 300, wait_frames);
+        s.now("press rshift");
+        s.frame += 12;
+        s.now("release rshift");
+        s.frame += after - 12;
+        return s.dump_next();
+    };
+    const int tip = flip(154, 7, 90);
+    const int middle = flip(166, 5, 25);
+    s.ball(246, 250, 0, -800, 30);
+    const int wire_end = s.dump_next();
+    s.frame += 60;
+    const int flipper = s.dump_next();
+    s.now("quit");
+    const ScriptRun run("vorlan_shots", "vorlan", "--players 1 --balls 3", s.text);
+    ASSERT_TRUE(run.ok) << run.out;
+    EXPECT_EQ(run.dump(tip).num("bonus_counts[0]"), 1);  // a hyperspace pass
+    const Dump up = run.dump(middle);
+    EXPECT_GE(up.ball(0, "x"), 150);
+    EXPECT_LT(up.ball(0, "y"), 200);
+    const Dump end = run.dump(wire_end);
+    EXPECT_EQ(end.num("bonus_counts[1]"), 1);  // an asteroid/comet ramp pass
+    EXPECT_EQ(end.ball(0, "level"), 0);
+    EXPECT_GE(end.ball(0, "x"), 229);
+    EXPECT_LE(end.ball(0, "x") + 14, 253);
+    const Dump down = run.dump(flipper);
+    EXPECT_GE(down.ball(0, "y"), 340);
+    EXPECT_GE(down.ball(0, "x"), 140);
 }
 
 }  // namespace
