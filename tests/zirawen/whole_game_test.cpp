@@ -1,10 +1,10 @@
 // A whole game of ZIRAWEN through the launcher and a harness script: the skill shot, the
 // million cavern, both target banks (the lock and the T-REX ramp lit), both ramps into the
-// saucers at their ends, the egg ladder to its 5,000,000, the volcano loop, both kick-out holes and with them the first
-// special event, the bullseye to 9X and the extra ball, two locks and the multiball with
-// MULTI-PLAY, ICE AGE and the egg hole's jackpot, the bonus tally with its MULTI-PLAY item
-// paid nine times, "SHOOT AGAIN", and the end of the game. The script puts the ball on the
-// elements where the table's picture has them.
+// saucers at their ends, the egg ladder to its 5,000,000, the volcano loop, both kick-out
+// holes and with them the first special event, the bullseye to 9X and the extra ball, two
+// locks and the multiball with MULTI-PLAY, ICE AGE and the egg hole's jackpot, the bonus tally
+// with its MULTI-PLAY item paid nine times, "SHOOT AGAIN", and the end of the game. The
+// script puts the ball on the elements where the table's picture has them.
 #include <gtest/gtest.h>
 
 #include <string>
