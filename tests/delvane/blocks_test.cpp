@@ -85,12 +85,12 @@ TEST(DelvaneBlocks, KernelPanicEndsWithTheTablePaletteAndTheTenseDeckPalette) {
     for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.lamp(n), kLit);
     // Colours 160-255 come from the table palette, 0-159 from the TENSE DECK palette.
     for (int c : {160, 200, 254})
-        EXPECT_EQ(p.dac(c), (std::array<uint8_t, 3>{uint8_t(p.g.table_palette[size_t(c) * 3] >> 2),
+        EXPECT_EQ(p.palette(c), (std::array<uint8_t, 3>{uint8_t(p.g.table_palette[size_t(c) * 3] >> 2),
                                                      uint8_t(p.g.table_palette[size_t(c) * 3 + 1] >> 2),
                                                      uint8_t(p.g.table_palette[size_t(c) * 3 + 2] >> 2)}));
     const std::span<const uint8_t> deck = p.r.tense_deck_palettes[2];
     if (!deck.empty()) {
-        EXPECT_EQ(p.dac(17)[0], deck[17 * 3] >> 2);
+        EXPECT_EQ(p.palette(17)[0], deck[17 * 3] >> 2);
     }
 }
 
@@ -210,7 +210,7 @@ TEST(DelvaneEndOfBall, AnotherPlayersBallShowsTheirCountAndPalette) {
     EXPECT_EQ(p.f.ice_breaker_count, 4);
     const std::span<const uint8_t> deck = p.r.tense_deck_palettes[1];
     if (!deck.empty()) {
-        EXPECT_EQ(p.dac(40)[1], deck[40 * 3 + 1] >> 2);
+        EXPECT_EQ(p.palette(40)[1], deck[40 * 3 + 1] >> 2);
     }
 }
 

@@ -377,7 +377,7 @@ TEST(DelvaneIceBreaker, KicksBackBuildsTheBlocksAndClearsThemAtTheCount) {
     Delvane p;
     // Count 1: built and cleared by the same hit.
     Ball b = ball_at(120, 70, 1, -100, -300);
-    p.hit(b, 0xCD, true);
+    p.dispatch(b, 0xCD);
     EXPECT_EQ(b.vx, 350);
     EXPECT_EQ(b.vy, -350);
     EXPECT_EQ(b.override, 1);
@@ -395,7 +395,7 @@ TEST(DelvaneIceBreaker, KicksBackBuildsTheBlocksAndClearsThemAtTheCount) {
     p.f.ice_breaker_count = 3;
     for (int hit = 1; hit <= 3; ++hit) {
         Ball again = ball_at(120, 70, 1);
-        p.hit(again, 0xCD, true);
+        p.dispatch(again, 0xCD);
         const bool standing = hit < 3;
         EXPECT_EQ(p.lamp(70), standing ? kLit : kUnlit);
         EXPECT_EQ(p.map_at(126, 58), standing ? 0xB4 : 0x02);
@@ -406,26 +406,26 @@ TEST(DelvaneIceBreaker, KicksBackBuildsTheBlocksAndClearsThemAtTheCount) {
     p.g.tilted = 1;
     const uint32_t before = p.score();
     Ball tilted = ball_at(120, 70, 1);
-    p.hit(tilted, 0xCD, true);
+    p.dispatch(tilted, 0xCD);
     EXPECT_EQ(p.score() - before, 50000u);
 }
 
 TEST(DelvaneFilter, UpperLevelAndTiltLetOnlyTheirColoursThrough) {
     Delvane p;
     Ball upper = ball_at(60, 200, 1);
-    p.hit(upper, 0xC0, true);  // an implant target under the upper level: not handed on
+    p.dispatch(upper, 0xC0);  // an implant target under the upper level: not handed on
     EXPECT_EQ(p.score(), 0u);
     p.g.tilted = 1;
     Ball tilted = ball_at(60, 200);
-    p.hit(tilted, 0xC0, true);
+    p.dispatch(tilted, 0xC0);
     EXPECT_EQ(p.score(), 0u);
     // The ramp exit cools a playfield ball too.
     Ball low = ball_at(60, 200);
-    p.hit(low, 0xCF, true);
+    p.dispatch(low, 0xCF);
     EXPECT_EQ(low.element_cooldown, 1);
     EXPECT_EQ(low.level, 0);
     Ball ramp = ball_at(60, 250, 1, 100, 100);
-    p.hit(ramp, 0xCF, true);
+    p.dispatch(ramp, 0xCF);
     EXPECT_EQ(ramp.level, 0);
     EXPECT_EQ(ramp.vx, 0);  // stopped at y >= 200
     // AAh-BBh: cooldown 1.

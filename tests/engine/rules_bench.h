@@ -19,6 +19,10 @@ namespace rztest {
 using BenchBall = ScanBall;
 
 BenchBall bench_ball(int x, int y, int vx = 0, int vy = 0, uint8_t level = 0);
+// The same ball with its level named before its speed.
+inline BenchBall ball_at(int x, int y, uint8_t level = 0, int vx = 0, int vy = 0) {
+    return bench_ball(x, y, vx, vy, level);
+}
 
 struct RulesBench {
     // How the bench hands a colour on.

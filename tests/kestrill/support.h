@@ -9,14 +9,12 @@
 namespace ktest {
 
 using Ball = rztest::BenchBall;
+using rztest::ball_at;
 
 struct Kestrill : rztest::TableBench<tables::kestrill::definition, tables::kestrill::rules_of,
                                      tables::kestrill::PlayerFields> {
     Kestrill() { r.launch_rules(g); }
 };
 
-inline Ball ball_at(int x, int y, uint8_t level = 0, int vx = 0, int vy = 0) {
-    return rztest::bench_ball(x, y, vx, vy, level);
-}
 
 }  // namespace ktest

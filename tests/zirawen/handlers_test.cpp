@@ -352,7 +352,7 @@ TEST(ZirawenSpecialEvents, TheCommonExitRunsAlsoForRefusedColours) {
     p.g.tilted = 1;
     p.r.dinosaur_bits = kAllDinosaurs;
     Ball b = ball_at(150, 150);
-    p.hit(b, kBullseye, true);  // refused while tilted
+    p.dispatch(b, kBullseye);  // refused while tilted
     EXPECT_EQ(p.f.special_event_count, 1);
     EXPECT_EQ(p.score(), 0u);
 }

@@ -126,16 +126,16 @@ TEST(ZirawenHoles, TwoBallsInOnePairShareTheVisit) {
     Zirawen p;
     Ball one = ball_at(250, 140), two = ball_at(30, 165);
     p.g.BallSlot.active[1] = 1;
-    p.hit(one, kKickout, false, 0);
-    p.hit(two, kKickout, false, 1);
+    p.hit(one, kKickout, 0);
+    p.hit(two, kKickout, 1);
     EXPECT_EQ(p.r.kickout_timer[kKickoutPairTimer].value, 88);
     EXPECT_EQ(p.lamp(37), kUnlit);
     EXPECT_EQ(p.r.dinosaur_bits, kStegosaurusBit);
     int frames = 0;
     uint32_t awards = 0, score = 0;
     while (frames < 100 && !(one.override && one.vx != 0) && !(two.override && two.vx != 0)) {
-        p.hit(one, kKickout, false, 0);
-        p.hit(two, kKickout, false, 1);
+        p.hit(one, kKickout, 0);
+        p.hit(two, kKickout, 1);
         if (p.score() != score) ++awards, score = p.score();
         ++frames;
     }
@@ -287,7 +287,7 @@ TEST(ZirawenSaucers, LeftSaucerLadderEightVisits) {
 TEST(ZirawenSaucers, ARampFeedsTheSaucerOnTheUpperLevel) {
     Zirawen p;
     Ball b = ball_at(60, 120, 1);
-    p.hit(b, kSaucers, true);
+    p.dispatch(b, kSaucers);
     EXPECT_EQ(b.level, 0);
     EXPECT_EQ(p.lamp(11), kLit);
 }
@@ -299,14 +299,14 @@ TEST(ZirawenSaucers, ASecondBallFromTheOtherRampLeavesOnThePlayfield) {
     Zirawen p;
     Ball one = ball_at(220, 136, 1), two = ball_at(57, 110, 1);
     p.g.BallSlot.active[1] = 1;
-    p.hit(one, kSaucers, true, 0);
+    p.dispatch(one, kSaucers, 0);
     EXPECT_EQ(one.level, 0);
-    p.hit(two, kSaucers, true, 1);
+    p.dispatch(two, kSaucers, 1);
     EXPECT_EQ(two.level, 1);  // the same visit: no first contact
     int frames = 0;
     while (frames < 100 && !(one.override && one.vx != 0) && !(two.override && two.vx != 0)) {
-        p.hit(two, kSaucers, true, 1);
-        p.hit(one, kSaucers, true, 0);
+        p.dispatch(two, kSaucers, 1);
+        p.dispatch(one, kSaucers, 0);
         ++frames;
     }
     ASSERT_TRUE(two.override && two.vx != 0) << "the timer reaches 0 at the second ball";

@@ -1,56 +1,50 @@
-// ZIRAWEN's rules on a loaded program image, without the main loop: handlers are called as
-// the scan calls them, frame by frame.
+// ZIRAWEN's rules on the engine's rule bench: a contact calls the colour's handler and the
+// rules tail (`dispatch` goes through the dispatcher's filter first).
 #pragma once
 
-#include <array>
-#include <string>
+#include <vector>
 
-#include "../engine/support.h"
-#include "engine/game.h"
+#include "../engine/rules_bench.h"
 #include "tables/zirawen/rules.h"
+#include "tables/zirawen/zirawen.h"
 
 namespace ztest {
 
-// A ball as the tests hold it between frames; the handlers see it as CurrentBall.
-struct Ball {
-    int16_t x = 0, y = 0, vx = 0, vy = 0;
-    uint8_t level = 0;
-    uint8_t element_cooldown = 0;
-    uint8_t override = 0;
-};
+using Ball = rztest::BenchBall;
+using rztest::ball_at;
 
-Ball ball_at(int x, int y, uint8_t level = 0, int vx = 0, int vy = 0);
+struct Zirawen : rztest::TableBench<tables::zirawen::definition, tables::zirawen::rules_of,
+                                    tables::zirawen::PlayerFields> {
+    explicit Zirawen(char players = '1') : TableBench(players) { contact = Contact::handler_and_tail; }
 
-struct Zirawen {
-    explicit Zirawen(char players = '1');
-
-    // Calls the handler of a colour once, as the scan of ball `slot` does, followed by the
-    // common exit (through the dispatcher's filter when `filtered`).
-    void hit(Ball& b, uint8_t colour, bool filtered = false, int slot = 0);
-    // One frame for a ball that stays over `colour`: the table's frame rules, the ball's
-    // cooldown count, then the handler when the cooldown is 0.
-    void frame(Ball& b, uint8_t colour, int slot = 0);
     // Frames of a ball resting in a hole until it is ejected (or `limit` frames): the frame
     // of the eject and the frames in which the score changed.
     struct Visit {
         int eject_frame = 0;
         std::vector<int> award_frames;
     };
-    Visit visit(Ball& b, uint8_t colour, int limit = 400);
-    // Frames of the table's frame rules alone.
-    void frames(int n);
-    // Lights all six dinosaur lights and runs the common exit (the next special event).
-    void special_event();
-    uint8_t map_at(int x, int y);
-    uint32_t score() { return g.PlayerState.score(); }
-    uint8_t lamp(int n) { return tables::zirawen::lamp(g, n); }
-    uint32_t var(const std::string& name);
-    const tables::shared::ShownMessage& shown() { return r.shown; }
-
-    rztest::TableRun run;
-    engine::Game& g;
-    tables::zirawen::ZirawenRules& r;
-    tables::zirawen::PlayerFields f;
+    Visit visit(Ball& b, uint8_t colour, int limit = 400) {
+        Visit v;
+        uint32_t before = score();
+        for (int n = 1; n <= limit; ++n) {
+            frame(b, colour);
+            if (score() != before) {
+                v.award_frames.push_back(n);
+                before = score();
+            }
+            if (b.override && (b.vx != 0 || b.vy != 0)) {
+                v.eject_frame = n;
+                return v;
+            }
+        }
+        return v;
+    }
+    // Lights all six dinosaur lights and runs the rules tail (the next special event).
+    void special_event() {
+        r.dinosaur_bits = tables::zirawen::kAllDinosaurs;
+        r.rules_tail(g);
+    }
+    const tables::shared::ShownMessage& shown() const { return r.shown; }
 };
 
 }  // namespace ztest
