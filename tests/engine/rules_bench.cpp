@@ -39,6 +39,7 @@ void RulesBench::hit_as(Contact how, BenchBall& b, uint8_t colour, int slot) {
     s.vx[slot] = b.vx;
     s.vy[slot] = b.vy;
     s.level[slot] = b.level;
+    if (shared_cooldown) b.element_cooldown = g.element_cooldown;
     call_for_ball(g, b, [&] {
         if (how == Contact::dispatch) {
             engine::dispatch_element(g, colour);
@@ -62,10 +63,11 @@ void RulesBench::hit_as(Contact how, BenchBall& b, uint8_t colour, int slot) {
 
 void RulesBench::frame(BenchBall& b, uint8_t colour, int slot) {
     g.rules->frame_rules(g);
-    if (b.element_cooldown) --b.element_cooldown;
+    uint8_t& cooldown = shared_cooldown ? g.element_cooldown : b.element_cooldown;
+    if (cooldown) --cooldown;
     if (g.dispatch_lock) --g.dispatch_lock;
     b.override = 0;
-    const bool cooled = b.element_cooldown == 0 || int(colour) == g.table.cooldown_exempt_colour;
+    const bool cooled = cooldown == 0 || int(colour) == g.table.cooldown_exempt_colour;
     const bool unlocked = !g.table.uses_dispatch_lock || g.dispatch_lock == 0;
     if (cooled && unlocked) hit(b, colour, slot);
 }

@@ -72,6 +72,9 @@ struct RulesBench {
     TableRun run;
     engine::Game& g;
     Contact contact = Contact::dispatch;
+    // Whether the calls and frames count the game's one element cooldown for all balls
+    // (the ball's own is then a copy of it) rather than each ball's own.
+    bool shared_cooldown = false;
 };
 
 // The bench for one table: its definition, its rules object `r` and the current player's

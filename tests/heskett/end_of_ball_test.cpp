@@ -9,7 +9,7 @@
 
 namespace {
 
-using htest::ball_at;
+using htest::bench_ball;
 using htest::Heskett;
 using namespace tables::heskett;
 
@@ -94,7 +94,7 @@ TEST(HeskettEndOfBall, ADemoOnlyResets) {
 // tilted); the timer must not carry that hold into the next ball.
 TEST(HeskettEndOfBall, ATiltDuringASinkHoldGivesTheNextVisitItsFullCycle) {
     Heskett t;
-    auto b = ball_at(60, 200, 40, 90);
+    auto b = bench_ball(60, 200, 40, 90);
     for (int frame = 0; frame < 10; ++frame) t.frame(b, 0xF2);
     ASSERT_EQ(t.f.bumpers_lit, 1);
     ASSERT_GT(t.r.kickout_timer.value, 0);
@@ -103,7 +103,7 @@ TEST(HeskettEndOfBall, ATiltDuringASinkHoldGivesTheNextVisitItsFullCycle) {
     engine::end_of_ball(t.g);
     EXPECT_EQ(t.f.bumpers_lit, 0);
     EXPECT_EQ(t.lamp(1), 2);
-    auto again = ball_at(60, 200, 40, 90);
+    auto again = bench_ball(60, 200, 40, 90);
     int award = 0, eject = 0;
     for (int frame = 1; frame <= 60 && !eject; ++frame) {
         const uint8_t before = t.f.bumpers_lit;

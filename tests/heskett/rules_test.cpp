@@ -16,7 +16,7 @@
 
 namespace {
 
-using htest::ball_at;
+using htest::bench_ball;
 using htest::Heskett;
 using namespace tables::heskett;
 
@@ -56,7 +56,7 @@ TEST(HeskettState, InitialFieldsLampsAttractListAndNames) {
 
 TEST(HeskettSinkHole, AwardInContactFrameFiveEjectInFortyNine) {
     Heskett t;
-    auto b = ball_at(60, 200, 40, 90);
+    auto b = bench_ball(60, 200, 40, 90);
     std::string award_frame, eject_frame;
     for (int frame = 1; frame <= 60; ++frame) {
         const uint8_t lit_before = t.f.bumpers_lit;
@@ -94,7 +94,7 @@ TEST(HeskettSinkHole, AwardInContactFrameFiveEjectInFortyNine) {
 TEST(HeskettLetters, EachLetterPaysFiftyAndAllFivePayTenThousand) {
     Heskett t;
     auto hit = [&](uint8_t colour) {
-        auto b = ball_at(100, 150);
+        auto b = bench_ball(100, 150);
         t.g.sound_now = 0;
         t.hit(b, colour);
         EXPECT_EQ(b.element_cooldown, 15);
@@ -127,7 +127,7 @@ TEST(HeskettStepTarget, FiftySeventyFiveThenHundredEveryTime) {
     const char* lamps[] = {"b0d", "bb0", "bb0", "bb0", "bb0"};  // 0: the pulse phase 10
     uint32_t total = 0;
     for (int i = 0; i < 5; ++i) {
-        auto b = ball_at(200, 150);
+        auto b = bench_ball(200, 150);
         t.hit(b, 0xF8);
         total += paid[i];
         EXPECT_EQ(t.score(), total) << i;
@@ -143,7 +143,7 @@ TEST(HeskettChangeArrow, PaysItsValueAndTheSlingshotsAdvanceIt) {
     for (uint8_t value : {1, 2, 3, 4}) {
         Heskett t;
         t.f.change_arrow_value = value;
-        auto b = ball_at(150, 200);
+        auto b = bench_ball(150, 200);
         t.hit(b, 0xF9);
         EXPECT_EQ(t.score(), 100u * value);
         EXPECT_EQ(b.element_cooldown, 15);
@@ -162,7 +162,7 @@ TEST(HeskettChangeArrow, PaysItsValueAndTheSlingshotsAdvanceIt) {
     EXPECT_EQ(t.score(), 0u);
     EXPECT_EQ(lamp_states(t, 67, 74), "00dddddd");
     t.g.element_cooldown = 0;
-    auto b = ball_at(150, 200);
+    auto b = bench_ball(150, 200);
     t.hit(b, 0xF9);
     EXPECT_EQ(t.score(), 100u);
 }
@@ -170,7 +170,7 @@ TEST(HeskettChangeArrow, PaysItsValueAndTheSlingshotsAdvanceIt) {
 TEST(HeskettSmallElements, TwoLampTargetOutlanesAndDeflector) {
     {
         Heskett t;
-        auto b = ball_at(250, 150);
+        auto b = bench_ball(250, 150);
         t.hit(b, 0xFA);
         EXPECT_EQ(t.f.two_lamp_flag, 1);
         EXPECT_EQ(lamp_states(t, 6, 7), "22");
@@ -181,7 +181,7 @@ TEST(HeskettSmallElements, TwoLampTargetOutlanesAndDeflector) {
     }
     for (uint8_t c : {0xFB, 0xFC}) {
         Heskett t;
-        auto b = ball_at(10, 330);
+        auto b = bench_ball(10, 330);
         t.hit(b, c);
         EXPECT_EQ(t.score(), 1000u);
         EXPECT_EQ(b.element_cooldown, 15);
@@ -196,7 +196,7 @@ TEST(HeskettSmallElements, TwoLampTargetOutlanesAndDeflector) {
     for (uint8_t c : {0xFD, 0xFE})
         for (Case k : {Case{40, true}, Case{0, true}, Case{-40, false}}) {
             Heskett t;
-            auto b = ball_at(100, 100, k.vx, -200);
+            auto b = bench_ball(100, 100, k.vx, -200);
             t.hit(b, c);
             EXPECT_EQ(bool(b.override), k.turned) << k.vx;
             EXPECT_EQ(b.element_cooldown, 3);
@@ -210,13 +210,13 @@ TEST(HeskettSmallElements, TwoLampTargetOutlanesAndDeflector) {
 TEST(HeskettRamp, EntryAndExitByLevelAndTheScannedBallsOwnSlot) {
     {
         Heskett t;
-        auto b = ball_at(40, 150, 0, -300);
+        auto b = bench_ball(40, 150, 0, -300);
         t.g.tilted = 1;  // the entry is handed on while tilted too
         t.hit(b, 0xF0);
         EXPECT_EQ(b.level, 1);
         EXPECT_EQ(b.element_cooldown, 1);
         // On the upper level only the exit is handed on.
-        auto other = ball_at(40, 150, 0, -300, 1);
+        auto other = bench_ball(40, 150, 0, -300, 1);
         t.g.tilted = 0;
         t.hit(other, 0xF2);
         EXPECT_EQ(t.r.kickout_timer.value, 0);
@@ -240,7 +240,7 @@ TEST(HeskettRamp, EntryAndExitByLevelAndTheScannedBallsOwnSlot) {
         s.x[0] = 200, s.y[0] = 300;
         s.x[1] = 30, s.y[1] = k.y;
         s.level[1] = k.level;
-        rztest::ScanBall b = ball_at(30, k.y, 50, 120, k.level);
+        rztest::ScanBall b = bench_ball(30, k.y, 50, 120, k.level);
         t.g.scan_slot = 1;
         rztest::call_for_ball(t.g, b, [&] { engine::dispatch_element(t.g, 0xF1); });
         EXPECT_EQ(b.level, k.level_after) << k.y;
@@ -275,7 +275,7 @@ TEST(HeskettBumperHook, BumpersSlingshotsTiltAndTheCooldownGate) {
         // The gate both ways: the hook waits for the element cooldown, which also keeps the
         // elements from being handed on.
         EXPECT_FALSE(t.r.bumper_hook_ready(t.g));
-        auto b = ball_at(100, 150);
+        auto b = bench_ball(100, 150);
         b.element_cooldown = t.g.element_cooldown;
         t.frame(b, 0xF8);
         EXPECT_EQ(t.f.step_level, 0);

@@ -1,36 +1,16 @@
-// HESKETT's rules on a loaded program image, without the main loop: handlers are called as
-// the scan calls them, frame by frame.
+// HESKETT's rules on the engine's rule bench.
 #pragma once
 
-#include "../engine/scan_ball.h"
-#include "../engine/support.h"
-#include "engine/game.h"
+#include "../engine/rules_bench.h"
+#include "tables/heskett/heskett.h"
 #include "tables/heskett/rules.h"
 
 namespace htest {
 
-// A ball as the tests hold it between frames; the handlers see it as CurrentBall.
-using Ball = rztest::ScanBall;
+using Ball = rztest::BenchBall;
+using rztest::bench_ball;
 
-Ball ball_at(int x, int y, int vx = 0, int vy = 0, uint8_t level = 0);
-
-struct Heskett {
-    // A loaded HESKETT program for `players` players ('1'-'4', or 'D' for a demo) of `balls`
-    // balls each.
-    explicit Heskett(char players = '1', char balls = '3');
-
-    // Calls the dispatcher for a colour once, as the scan of ball slot 0 does.
-    void hit(Ball& b, uint8_t colour);
-    // One frame for a ball that stays over `colour`: the cooldown count, then the dispatch
-    // when the cooldown is 0.
-    void frame(Ball& b, uint8_t colour);
-    uint32_t score() { return g.PlayerState.score(); }
-    uint8_t lamp(int n) { return tables::heskett::lamp(g, n); }
-
-    rztest::TableRun run;
-    engine::Game& g;
-    tables::heskett::HeskettRules& r;
-    tables::heskett::PlayerFields f;
-};
+using Heskett =
+    rztest::TableBench<tables::heskett::definition, tables::heskett::rules_of, tables::heskett::PlayerFields>;
 
 }  // namespace htest

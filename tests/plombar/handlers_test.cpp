@@ -195,6 +195,7 @@ TEST(PlombarTargets, ToyChestTargetsOpenTheirGatesAndSpellALetter) {
     EXPECT_EQ(p.r.chest_gate_reset_request, 1);
     EXPECT_EQ(p.f.title_letter_count, 1);
     EXPECT_EQ(p.f.assembly_line_level, 3);
+    p.g.BallSlot.y[0] = 300;  // the ball that hit them has rolled down
     p.g.BallSlot.active[1] = 1;
     p.g.BallSlot.y[1] = 180;
     p.r.frame_rules(p.g);

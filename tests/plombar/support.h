@@ -1,44 +1,32 @@
-// PLOMBAR's rules on a loaded program image, without the main loop: handlers are called as
-// the scan calls them, frame by frame.
+// PLOMBAR's rules on the engine's rule bench: a contact calls the colour's handler alone.
 #pragma once
 
-#include "../engine/scan_ball.h"
-#include "engine/game.h"
-#include "platform/dos.h"
-#include "platform/machine.h"
+#include "../engine/rules_bench.h"
+#include "engine/kickout.h"
+#include "tables/plombar/plombar.h"
 #include "tables/plombar/rules.h"
 
 namespace ptest {
 
 using tables::plombar::Handler;
 
-// A ball as the tests hold it between frames; the handlers see it as CurrentBall.
-using Ball = rztest::ScanBall;
+using Ball = rztest::BenchBall;
+using rztest::ball_at;
 
-struct Plombar {
-    Plombar();
-
-    // One frame for a ball that stays over `colour`: the table's frame rules, the ball's
-    // cooldown count, then the handler when the cooldown is 0.
-    void frame(Ball& b, uint8_t colour);
-    // Frames until the handler ejects the ball (or `limit` frames); returns the frames run.
-    int frames_until_eject(Ball& b, uint8_t colour, int limit = 200);
-    // Calls the handler of a colour once, as the scan of ball slot 0 does.
-    void hit(Ball& b, uint8_t colour);
+struct Plombar : rztest::TableBench<tables::plombar::definition, tables::plombar::rules_of,
+                                    tables::plombar::PlayerFields> {
+    Plombar() {
+        contact = Contact::handler;
+        r.launch_rules(g);
+    }
     // A frame in which the ball (moved to where `b` says) meets no element: the scan finds
     // the holes that lost their ball.
-    void away_frame(const Ball& b);
-    uint8_t map_at(int x, int y);
-    uint32_t score() { return g.PlayerState.score(); }
-    uint8_t lamp(int n) { return tables::plombar::lamp(g, n); }
-
-    plat::Machine m;
-    plat::Dos dos{m};
-    engine::Game g;
-    tables::plombar::PlombarRules& r;
-    tables::plombar::PlayerFields f;
+    void away_frame(const Ball& b) {
+        r.frame_rules(g);
+        ++g.scan_serial;
+        g.CurrentBall = {b.x, b.y, b.vy, b.vx, b.level};
+        engine::release_lost_holes(g, 0);
+    }
 };
-
-Ball ball_at(int x, int y, uint8_t level = 0, int vx = 0, int vy = 0);
 
 }  // namespace ptest
