@@ -23,7 +23,7 @@ struct Place {
 constexpr Place kLanes[4] = {{100, 46, 0, -300}, {124, 46, 0, -300}, {148, 46, 0, -300}, {172, 46, 0, -300}};
 constexpr Place kBullseyes[3] = {{208, 126}, {208, 148}, {208, 170}};
 constexpr Place kLockHole{205, 66}, kLowerLock{102, 238}, kAbyss{2, 306};
-constexpr Place kAsteroidRamp{232, 126, 150, 0, 1}, kStation{122, 150, 0, -100, 1}, kHyperspace{6, 210, 0, 100, 1};
+constexpr Place kAsteroidRamp{232, 126, 150, 0, 1}, kStation{122, 162, 0, -100, 1}, kHyperspace{6, 210, 0, 100, 1};
 // The hyperspace ramp shot from its mouth: up the lane, over the top, down to the rail gate.
 constexpr Place kHyperspaceShot{70, 236, 0, -800};
 constexpr Place kPark{284, 336}, kDrain{150, 392, 0, 400};
@@ -215,9 +215,9 @@ TEST(VorlanWholeGame, LockedBallOfAnotherSlotIsLaunched) {
 }
 
 // Where the ball meets the flipper sets the shot: dropped on the right flipper's tip it goes
-// across into hyperspace, on its middle straight up. The asteroid/comet ramp takes a ball
-// over its top and down the wire to the right inlane, which leads it to the right flipper.
-TEST(VorlanWholeGame, FlipperShotsAndTheAsteroidRampsWayBack) {
+// across into hyperspace, on its middle straight up. The asteroid/comet ramp and the space
+// station take a ball over their tops and down their wires to the inlanes.
+TEST(VorlanWholeGame, FlipperShotsAndTheRampsWaysBack) {
     Script s;
     s.frame = 300;
     s.now("tap space");
@@ -231,12 +231,16 @@ TEST(VorlanWholeGame, FlipperShotsAndTheAsteroidRampsWayBack) {
         s.frame += after - 12;
         return s.dump_next();
     };
-    const int tip = flip(154, 7, 90);
+    const int tip = flip(158, 6, 90);
     const int middle = flip(166, 5, 25);
     s.ball(246, 250, 0, -800, 30);
     const int wire_end = s.dump_next();
     s.frame += 60;
     const int flipper = s.dump_next();
+    s.ball(122, 245, 0, -700, 30);
+    const int station_wire_end = s.dump_next();
+    s.frame += 60;
+    const int left_flipper = s.dump_next();
     s.now("quit");
     const ScriptRun run("vorlan_shots", "vorlan", "--players 1 --balls 3", s.text);
     ASSERT_TRUE(run.ok) << run.out;
@@ -252,6 +256,16 @@ TEST(VorlanWholeGame, FlipperShotsAndTheAsteroidRampsWayBack) {
     const Dump down = run.dump(flipper);
     EXPECT_GE(down.ball(0, "y"), 340);
     EXPECT_GE(down.ball(0, "x"), 140);
+    // The station's wire drops the ball over the left inlane, which leads it to the left
+    // flipper.
+    const Dump station = run.dump(station_wire_end);
+    EXPECT_EQ(station.num("bonus_counts[2]"), 1);  // a flyby
+    EXPECT_EQ(station.ball(0, "level"), 0);
+    EXPECT_GE(station.ball(0, "x"), 55);
+    EXPECT_LE(station.ball(0, "x") + 14, 74);
+    const Dump left = run.dump(left_flipper);
+    EXPECT_GE(left.ball(0, "y"), 340);
+    EXPECT_LE(left.ball(0, "x"), 140);
 }
 
 }  // namespace
