@@ -707,6 +707,7 @@ void ramp_ride(Game& g) {
                 b.x[0] = 300;
                 b.vx[0] = 0;
                 r.ride_phase = 2;
+                r.ride_climbing = false;
                 if (r.ride_path == 1 || r.ride_path == 2) ride_exit_left(g);
             }
         }
@@ -722,9 +723,13 @@ void ramp_ride(Game& g) {
             r.ride_phase = 0;  // the ball is back in the lane: the ride is over
         }
     } else if (r.ride_phase == 2) {
+        // A climb from the foot that stops short of row 20 (the gravity raised) ends the
+        // ride where it turns, as at the top: else the ball would run up and down forever.
+        const bool turned = r.ride_climbing && b.vy[0] >= 0;
         if (b.y[0] > 350) {
             place_ball0(g, 300, 340, b.vx[0], -500);
-        } else if (b.y[0] <= 20) {
+            r.ride_climbing = true;
+        } else if (b.y[0] <= 20 || turned) {
             r.ride_phase = 0;
             place_ball0(g, 300, 36, -300, -100);
             thresholds_normal(g);

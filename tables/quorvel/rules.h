@@ -32,6 +32,7 @@ public:
     uint8_t ride_countdown = 0;
     uint8_t ride_phase = 0;
     uint8_t ride_path = 0;
+    bool ride_climbing = false;  // a lower ride's ball was sent up from the chute's foot
     uint8_t repulsor_on = 0;
     uint8_t attractor_on = 0;
     std::array<uint16_t, 2> repulsor_point = {154, 272};

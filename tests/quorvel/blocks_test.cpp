@@ -168,6 +168,30 @@ TEST(QuorvelRides, LowerPhaseRunsUpTheChute) {
         EXPECT_EQ(b.vy[0], c.vy);
         EXPECT_EQ(p.g.wall_colour_bottom, 0xEB);
     }
+    {
+        // Under a raised gravity the climb from the foot turns short of row 20: the ride
+        // ends there as at the top instead of sending the ball up the chute forever.
+        Quorvel p;
+        engine::BallSlotBlock& b = p.g.BallSlot;
+        b.x[0] = 200;
+        b.y[0] = 200;
+        b.vy[0] = 200;
+        p.r.ride_path = 4;
+        p.r.ride_countdown = 1;
+        ramp_ride(p.g);
+        int frames = 0;
+        for (; frames < 400 && p.r.ride_phase == 2; ++frames) {
+            b.y[0] = int16_t(b.y[0] + b.vy[0] / 16);
+            b.vy[0] = int16_t(b.vy[0] + 40);
+            ramp_ride(p.g);
+            EXPECT_LT(b.y[0], 400);
+        }
+        EXPECT_EQ(p.r.ride_phase, 0);
+        EXPECT_LT(frames, 100);
+        EXPECT_EQ(b.x[0], 300);
+        EXPECT_EQ(b.y[0], 36);
+        EXPECT_EQ(p.g.wall_colour_bottom, 0xEB);
+    }
     // Paths 1 and 2 end at once.
     Quorvel p;
     p.g.BallSlot.y[0] = 200;
