@@ -2,10 +2,6 @@
 // element must be reached and no ball may stay still outside the shooter lane.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <map>
-#include <string>
-
 #include "../engine/play_check.h"
 #include "tables/braskett/braskett.h"
 #include "tables/braskett/rules.h"
@@ -25,20 +21,13 @@ TEST(BraskettPlayCheck, EveryElementIsReachedAndNoBallStaysStill) {
     form.slots = 3;
     form.first_pull = 700;
     form.pull_base = 400;
-    std::map<std::string, uint32_t> reached;
-    const rztest::PlayCheckReport rep =
-        rztest::play_check(tables::braskett::definition(), 150, 400000, form, {}, [&](engine::Game& g) {
-            const BraskettRules& r = tables::braskett::rules_of(g);
-            for (size_t v = 0; v < BraskettRules::kVisits; ++v) reached[kVisitNames[v]] += r.visits[v];
-            reached["pop bumpers"] += r.hook_hits[0] + r.hook_hits[1] + r.hook_hits[2];
-            reached["slingshots"] += r.hook_hits[3];
-        });
-    std::printf("play check: %u launches, %u balls, %u stuck, %llu frames\n", rep.launches, rep.balls, rep.stuck,
-                static_cast<unsigned long long>(rep.frames));
-    for (const auto& [name, n] : reached) std::printf("  %-24s %u\n", name.c_str(), n);
-    EXPECT_EQ(rep.stuck, 0u);
-    EXPECT_GE(rep.balls, 150u);
-    for (const auto& [name, n] : reached) EXPECT_GT(n, 0u) << name << " was never reached";
+    const auto count = [](engine::Game& g, rztest::Reached& reached) {
+        const BraskettRules& r = tables::braskett::rules_of(g);
+        rztest::count_parts(reached, kVisitNames, r.visits);
+        reached["pop bumpers"] += r.hook_hits[0] + r.hook_hits[1] + r.hook_hits[2];
+        reached["slingshots"] += r.hook_hits[3];
+    };
+    rztest::expect_every_element_reached(tables::braskett::definition(), form, count);
 }
 
 }  // namespace

@@ -2,21 +2,13 @@
 // element must be reached and no ball may stay still outside the shooter lane.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <map>
-#include <string>
-
 #include "../engine/play_check.h"
 #include "tables/delvane/delvane.h"
 #include "tables/delvane/rules.h"
 
 namespace {
 
-struct Element {
-    uint8_t first, last;
-    const char* name;
-};
-constexpr Element kElements[] = {
+constexpr rztest::ElementColours kElements[] = {
     {0xBC, 0xBC, "left lane 1"},  {0xBD, 0xBD, "left lane 2"},  {0xBE, 0xBE, "left lane 3"},
     {0xBF, 0xBF, "left lane 4"},  {0xC0, 0xC0, "left implant"}, {0xC1, 0xC1, "right lane 1"},
     {0xC2, 0xC2, "right lane 2"}, {0xC3, 0xC3, "right lane 3"}, {0xC4, 0xC4, "right lane 4"},
@@ -32,21 +24,13 @@ TEST(DelvanePlayCheck, EveryElementIsReachedAndNoBallStaysStill) {
     form.lane_min_x = 280;
     form.first_pull = 690;
     form.pull_base = 400;
-    std::map<std::string, uint32_t> reached;
-    const rztest::PlayCheckReport rep =
-        rztest::play_check(tables::delvane::definition(), 150, 400000, form, {}, [&](engine::Game& g) {
-            const tables::delvane::DelvaneRules& r = tables::delvane::rules_of(g);
-            for (const Element& e : kElements)
-                for (int c = e.first; c <= e.last; ++c) reached[e.name] += r.element_hits[size_t(c - 0xAA)];
-            reached["bumpers"] = r.bumper_hits;
-            reached["slingshots"] = r.slingshot_hits;
-        });
-    std::printf("play check: %u launches, %u balls, %u stuck, %llu frames\n", rep.launches, rep.balls, rep.stuck,
-                static_cast<unsigned long long>(rep.frames));
-    for (const auto& [name, n] : reached) std::printf("  %-18s %u\n", name.c_str(), n);
-    EXPECT_EQ(rep.stuck, 0u);
-    EXPECT_GE(rep.balls, 150u);
-    for (const auto& [name, n] : reached) EXPECT_GT(n, 0u) << name << " was never reached";
+    const auto count = [](engine::Game& g, rztest::Reached& reached) {
+        const tables::delvane::DelvaneRules& r = tables::delvane::rules_of(g);
+        rztest::count_elements(reached, kElements, r.element_hits);
+        reached["bumpers"] = r.bumper_hits;
+        reached["slingshots"] = r.slingshot_hits;
+    };
+    rztest::expect_every_element_reached(tables::delvane::definition(), form, count);
 }
 
 }  // namespace

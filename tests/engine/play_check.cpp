@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 #include "support.h"
 
 namespace rztest {
@@ -73,6 +75,43 @@ PlayCheckReport play_check(const engine::TableDef& def, int balls, uint64_t fram
     } catch (const plat::HostAbort&) {
     }
     if (done) done(g);
+    return rep;
+}
+
+void count_elements(Reached& reached, std::span<const ElementColours> elements,
+                    std::span<const uint32_t> element_hits) {
+    for (const ElementColours& e : elements)
+        for (int c = e.first; c <= e.last; ++c) reached[e.name] += element_hits[size_t(c - engine::kFirstJumpColour)];
+}
+
+void count_parts(Reached& reached, std::span<const char* const> names, std::span<const uint32_t> hits) {
+    for (size_t i = 0; i < names.size(); ++i) reached[names[i]] += hits[i];
+}
+
+ReachReport expect_every_element_reached(const engine::TableDef& def, const PlayCheckForm& form,
+                                         const std::function<void(engine::Game&, Reached&)>& count, int balls,
+                                         uint64_t frame_limit,
+                                         const std::function<uint32_t(engine::Game&)>& outlane_hits) {
+    ReachReport rep;
+    uint32_t last_outlane_hits = 0;
+    std::function<void(engine::Game&)> ended;
+    if (outlane_hits)
+        ended = [&](engine::Game& g) {
+            const uint32_t hits = outlane_hits(g);
+            if (hits != last_outlane_hits) ++rep.outlanes;
+            last_outlane_hits = hits;
+        };
+    rep.play = play_check(def, balls, frame_limit, form, ended, [&](engine::Game& g) { count(g, rep.reached); });
+    const PlayCheckReport& p = rep.play;
+    std::printf("play check: %u launches, %u balls", p.launches, p.balls);
+    if (outlane_hits) std::printf(" (%u drains, %u outlanes)", p.balls - rep.outlanes, rep.outlanes);
+    std::printf(", %u stuck, %llu frames\n", p.stuck, static_cast<unsigned long long>(p.frames));
+    int width = 0;
+    for (const auto& [name, n] : rep.reached) width = std::max(width, int(name.size()));
+    for (const auto& [name, n] : rep.reached) std::printf("  %-*s %u\n", width, name.c_str(), n);
+    EXPECT_EQ(p.stuck, 0u);
+    EXPECT_GE(p.balls, uint32_t(balls));
+    for (const auto& [name, n] : rep.reached) EXPECT_GT(n, 0u) << name << " was never reached";
     return rep;
 }
 

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <span>
+#include <string>
 
 #include "engine/game.h"
 #include "engine/table_def.h"
@@ -38,5 +41,37 @@ struct PlayCheckReport {
 PlayCheckReport play_check(const engine::TableDef& def, int balls, uint64_t frame_limit, const PlayCheckForm& form,
                            const std::function<void(engine::Game&)>& ball_ended = {},
                            const std::function<void(engine::Game&)>& done = {});
+
+// What a play check reached: contacts by element name.
+using Reached = std::map<std::string, uint32_t>;
+
+// An element a shot reaches, by its trigger colours (first to last).
+struct ElementColours {
+    uint8_t first, last;
+    const char* name;
+};
+
+// Adds each element's contacts, over all its colours, from a table's count of contacts by
+// trigger colour (from AAh).
+void count_elements(Reached& reached, std::span<const ElementColours> elements,
+                    std::span<const uint32_t> element_hits);
+// Adds a count of contacts by part (or hook, or visit) under each part's name.
+void count_parts(Reached& reached, std::span<const char* const> names, std::span<const uint32_t> hits);
+
+struct ReachReport {
+    PlayCheckReport play;
+    Reached reached;
+    uint32_t outlanes = 0;  // balls that ended after an outlane contact (when outlanes are told)
+};
+
+// The play check every table makes: plays `balls` balls in at most `frame_limit` frames;
+// `count` reads the table's counters when the check ends. With `outlane_hits` (the table's
+// count of outlane contacts) a ball that ended after an outlane contact counts as an outlane.
+// Prints what was reached and how the balls ended, and expects no ball stuck, all the balls
+// ended and every element counted reached.
+ReachReport expect_every_element_reached(const engine::TableDef& def, const PlayCheckForm& form,
+                                         const std::function<void(engine::Game&, Reached&)>& count,
+                                         int balls = 150, uint64_t frame_limit = 400000,
+                                         const std::function<uint32_t(engine::Game&)>& outlane_hits = {});
 
 }  // namespace rztest

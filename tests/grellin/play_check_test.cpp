@@ -3,10 +3,6 @@
 // run of random keys and ball placements that must end through the exit path.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <map>
-#include <string>
-
 #include "../engine/play_check.h"
 #include "../engine/soak.h"
 #include "tables/grellin/grellin.h"
@@ -14,12 +10,8 @@
 
 namespace {
 
-struct Element {
-    uint8_t first, last;
-    const char* name;
-};
 // The elements a shot reaches, by their trigger colours.
-constexpr Element kElements[] = {
+constexpr rztest::ElementColours kElements[] = {
     {0xD8, 0xD8, "ramp ends"},     {0xD9, 0xD9, "ramp entries"},  {0xDA, 0xDA, "sink holes"},
     {0xDB, 0xDB, "deflector"},     {0xDC, 0xDC, "ramp awards"},   {0xDD, 0xDD, "coral reef"},
     {0xDE, 0xDE, "stingray"},      {0xDF, 0xDF, "sound element"}, {0xE0, 0xE0, "air pocket"},
@@ -30,21 +22,13 @@ TEST(GrellinPlayCheck, EveryElementIsReachedAndNoBallStaysStill) {
     rztest::PlayCheckForm form;
     form.first_pull = 700;  // the plunger pulls at most 708
     form.pull_base = 400;
-    std::map<std::string, uint32_t> reached;
-    const rztest::PlayCheckReport rep =
-        rztest::play_check(tables::grellin::definition(), 150, 400000, form, {}, [&](engine::Game& g) {
-            const tables::grellin::GrellinRules& r = tables::grellin::rules_of(g);
-            for (const Element& e : kElements)
-                for (int c = e.first; c <= e.last; ++c) reached[e.name] += r.element_hits[size_t(c - 0xAA)];
-            const char* hooks[4] = {"bumper 1", "bumper 2", "bumper 3", "slingshots"};
-            for (size_t i = 0; i < 4; ++i) reached[hooks[i]] = r.hook_hits[i];
-        });
-    std::printf("play check: %u launches, %u balls, %u stuck, %llu frames\n", rep.launches, rep.balls, rep.stuck,
-                static_cast<unsigned long long>(rep.frames));
-    for (const auto& [name, n] : reached) std::printf("  %-24s %u\n", name.c_str(), n);
-    EXPECT_EQ(rep.stuck, 0u);
-    EXPECT_GE(rep.balls, 150u);
-    for (const auto& [name, n] : reached) EXPECT_GT(n, 0u) << name << " was never reached";
+    const auto count = [](engine::Game& g, rztest::Reached& reached) {
+        const tables::grellin::GrellinRules& r = tables::grellin::rules_of(g);
+        rztest::count_elements(reached, kElements, r.element_hits);
+        constexpr const char* kHooks[4] = {"bumper 1", "bumper 2", "bumper 3", "slingshots"};
+        rztest::count_parts(reached, kHooks, r.hook_hits);
+    };
+    rztest::expect_every_element_reached(tables::grellin::definition(), form, count);
 }
 
 TEST(GrellinSoak, RandomKeysAndBallsEndThroughTheExitPath) {

@@ -4,24 +4,16 @@
 // stuck.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <map>
-#include <string>
-
 #include "../engine/play_check.h"
 #include "tables/plombar/plombar.h"
 #include "tables/plombar/rules.h"
 
 namespace {
 
-using tables::plombar::PlombarRules;
+using tables::plombar::rules_of;
 
-struct Element {
-    uint8_t first, last;
-    const char* name;
-};
 // The elements a shot reaches, by their trigger colours.
-constexpr Element kElements[] = {
+constexpr rztest::ElementColours kElements[] = {
     {0xB5, 0xB5, "toy express, left end"}, {0xB6, 0xB6, "toy express, right end"},
     {0xB7, 0xBA, "G-A-M-E lanes"},         {0xBB, 0xBE, "toy-chest targets"},
     {0xBF, 0xBF, "junk heap entry"},       {0xC0, 0xC0, "clown targets"},
@@ -33,46 +25,13 @@ constexpr Element kElements[] = {
     {0xCC, 0xCC, "outlanes"},
 };
 
-struct Report {
-    std::map<std::string, uint32_t> reached;
-    uint32_t drains = 0, outlanes = 0, stuck = 0, launches = 0;
-    uint64_t frames = 0;
-};
-
-// Plays `balls` balls; a ball that ended after an outlane contact counts as an outlane.
-Report play(int balls, uint64_t frame_limit) {
-    Report rep;
-    uint32_t outlane_hits = 0;
-    auto ended = [&](engine::Game& g) {
-        const uint32_t hits = tables::plombar::rules_of(g).element_hits[0xCC - 0xAA];
-        if (hits != outlane_hits) ++rep.outlanes;
-        else ++rep.drains;
-        outlane_hits = hits;
-    };
-    auto done = [&](engine::Game& g) {
-        const PlombarRules& r = tables::plombar::rules_of(g);
-        for (const Element& e : kElements) {
-            uint32_t n = 0;
-            for (int c = e.first; c <= e.last; ++c) n += r.element_hits[size_t(c - 0xAA)];
-            rep.reached[e.name] = n;
-        }
-    };
-    const rztest::PlayCheckReport r =
-        rztest::play_check(tables::plombar::definition(), balls, frame_limit, rztest::PlayCheckForm{}, ended, done);
-    rep.stuck = r.stuck;
-    rep.launches = r.launches;
-    rep.frames = r.frames;
-    return rep;
-}
-
 TEST(PlombarPlayCheck, EveryElementIsReachedAndNoBallStaysStuck) {
-    const Report rep = play(150, 400000);
-    std::printf("play check: %u launches, %u drains, %u outlanes, %u stuck, %llu frames\n", rep.launches,
-                rep.drains, rep.outlanes, rep.stuck, static_cast<unsigned long long>(rep.frames));
-    for (const auto& [name, n] : rep.reached) std::printf("  %-24s %u\n", name.c_str(), n);
-    EXPECT_EQ(rep.stuck, 0u);
-    EXPECT_GE(rep.drains + rep.outlanes, 150u);
-    for (const auto& [name, n] : rep.reached) EXPECT_GT(n, 0u) << name << " was never reached";
+    rztest::expect_every_element_reached(
+        tables::plombar::definition(), {},
+        [](engine::Game& g, rztest::Reached& reached) {
+            rztest::count_elements(reached, kElements, rules_of(g).element_hits);
+        },
+        150, 400000, [](engine::Game& g) { return rules_of(g).element_hits[0xCC - 0xAA]; });
 }
 
 }  // namespace

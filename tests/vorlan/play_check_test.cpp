@@ -4,77 +4,30 @@
 // stuck.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <map>
-#include <string>
-
 #include "../engine/play_check.h"
 #include "tables/vorlan/rules.h"
 #include "tables/vorlan/vorlan.h"
 
 namespace {
 
-using tables::vorlan::VorlanRules;
+using tables::vorlan::rules_of;
 
-struct Report {
-    std::map<std::string, uint32_t> reached;
-    uint32_t drains = 0, outlanes = 0, stuck = 0, launches = 0;
-    uint32_t hyperspace_passes = 0, abyss_visits = 0;
-    uint64_t frames = 0;
+// Every element colour C1h-CFh, by name.
+constexpr rztest::ElementColours kElements[] = {
+    {0xC1, 0xC1, "S-T-A-R lanes"}, {0xC2, 0xC2, "asteroid/comet ramp"}, {0xC3, 0xC3, "hyperspace"},
+    {0xC4, 0xC4, "lock hole"},     {0xC5, 0xC5, "space station flyby"}, {0xC6, 0xC6, "lower lock"},
+    {0xC7, 0xC7, "abyss"},         {0xC8, 0xC8, "deflector"},           {0xC9, 0xC9, "ramp entries"},
+    {0xCA, 0xCA, "ramp exit A"},   {0xCB, 0xCB, "ramp exit B"},         {0xCC, 0xCC, "outlanes"},
+    {0xCD, 0xCD, "bullseye 1"},    {0xCE, 0xCE, "bullseye 2"},          {0xCF, 0xCF, "bullseye 3"},
 };
 
-// Plays `balls` balls; a ball that ended after an outlane contact counts as an outlane.
-Report play(int balls, uint64_t frame_limit) {
-    Report rep;
-    uint32_t outlane_hits = 0;
-    auto ended = [&](engine::Game& g) {
-        const uint32_t hits = tables::vorlan::rules_of(g).element_hits[0xCC - 0xAA];
-        if (hits != outlane_hits) ++rep.outlanes;
-        else ++rep.drains;
-        outlane_hits = hits;
-    };
-    // Every element colour C1h-CFh, by name.
-    static const char* const kNames[] = {"S-T-A-R lanes", "asteroid/comet ramp", "hyperspace", "lock hole",
-                                         "space station flyby", "lower lock", "abyss", "deflector",
-                                         "ramp entries", "ramp exit A", "ramp exit B", "outlanes",
-                                         "bullseye 1", "bullseye 2", "bullseye 3"};
-    auto done = [&](engine::Game& g) {
-        const VorlanRules& r = tables::vorlan::rules_of(g);
-        for (int c = 0xC1; c <= 0xCF; ++c) rep.reached[kNames[c - 0xC1]] = r.element_hits[size_t(c - 0xAA)];
-    };
-    // Every pass over the hyperspace award (its bonus count goes up) and every ball the abyss
-    // took (its hole's timer starts).
-    rztest::PlayCheckForm form;
-    uint16_t passes_before = 0, abyss_before = 0;
-    form.each_frame = [&](engine::Game& g) {
-        const uint16_t passes = g.bonus_counts[tables::vorlan::kBonusHyperspace];
-        if (passes > passes_before) rep.hyperspace_passes += passes - passes_before;
-        passes_before = passes;
-        const uint16_t abyss = tables::vorlan::rules_of(g).kickout_timer[tables::vorlan::kAbyssTimer].value;
-        if (abyss != 0 && abyss_before == 0) ++rep.abyss_visits;
-        abyss_before = abyss;
-    };
-    const rztest::PlayCheckReport r =
-        rztest::play_check(tables::vorlan::definition(), balls, frame_limit, form, ended, done);
-    rep.stuck = r.stuck;
-    rep.launches = r.launches;
-    rep.frames = r.frames;
-    return rep;
-}
-
 TEST(VorlanPlayCheck, EveryElementIsReachedAndNoBallStaysStuck) {
-    const Report rep = play(150, 400000);
-    std::printf("play check: %u launches, %u drains, %u outlanes, %u stuck, %llu frames\n", rep.launches,
-                rep.drains, rep.outlanes, rep.stuck, static_cast<unsigned long long>(rep.frames));
-    for (const auto& [name, n] : rep.reached) std::printf("  %-24s %u\n", name.c_str(), n);
-    std::printf("  hyperspace passes %u, balls into the abyss %u\n", rep.hyperspace_passes, rep.abyss_visits);
-    EXPECT_EQ(rep.stuck, 0u);
-    // The flippers' shots reach the far ramps: hyperspace about once in a dozen balls, and
-    // down through the open gate into the abyss.
-    EXPECT_GE(rep.hyperspace_passes, 8u);
-    EXPECT_GE(rep.abyss_visits, 4u);
-    EXPECT_GE(rep.drains + rep.outlanes, 150u);
-    for (const auto& [name, n] : rep.reached) EXPECT_GT(n, 0u) << name << " was never reached";
+    rztest::expect_every_element_reached(
+        tables::vorlan::definition(), {},
+        [](engine::Game& g, rztest::Reached& reached) {
+            rztest::count_elements(reached, kElements, rules_of(g).element_hits);
+        },
+        150, 400000, [](engine::Game& g) { return rules_of(g).element_hits[0xCC - 0xAA]; });
 }
 
 }  // namespace
