@@ -183,10 +183,10 @@ void scatter_message(Game& g) {
 
 // ---- second series ----
 
-void finish_second(Game& g, bool with_frame) {
+void finish_second(Game& g, bool with_frame, bool show_score = true) {
     if (with_frame) {
         wait_frame(g);
-        display::show_score_display(g);
+        if (show_score) display::show_score_display(g);
     }
     g.score_at_ball_start = g.PlayerState.score();
     ball_end(g, BallEnd::Finish);
@@ -228,7 +228,9 @@ void end_of_ball_second(Game& g) {
             g.bonus_tally_frame = 5;
         }
         ball_end(g, BallEnd::ShootAgain);
-        finish_second(g, true);
+        // "SHOOT AGAIN" stays up until its own time ends or the tally shows an item; the score
+        // display started at once would replace it after a single frame.
+        finish_second(g, true, g.table.shoot_again_from_tally);
         return;
     }
     display::show_score_display(g);
@@ -237,6 +239,11 @@ void end_of_ball_second(Game& g) {
         g.game_over = 1;
     }
     finish_second(g, true);
+}
+
+// The extra ball's "SHOOT AGAIN" of this end of ball is still up (its own time has not ended).
+bool shoot_again_showing(const Game& g) {
+    return g.dmd_frame != 0 && g.score_display_state == 0 && g.message_text == "SHOOT AGAIN";
 }
 
 void bonus_tally_second(Game& g) {
@@ -260,7 +267,7 @@ void bonus_tally_second(Game& g) {
     // The factor is written in the first step, which end_of_ball runs before the next
     // player's state (and multiplier) comes in.
     if (f == 0) total_line(g, bonus_factor(g));
-    if (g.bonus_total == 0) {
+    if (g.bonus_total == 0 && !shoot_again_showing(g)) {
         if (s.no_bonus_frame == 0xFFFF || f == s.no_bonus_frame)
             display::show_dmd_message(g, "NO BONUS", s.no_bonus_offset, 1, display::kLarge);
     } else {

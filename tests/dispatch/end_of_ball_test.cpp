@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "display/score.h"
 #include "engine/end_of_ball.h"
 #include "engine/kickout.h"
 #include "fixture.h"
@@ -149,14 +150,44 @@ TEST_F(SecondSeries, ShootAgainKeepsPlayerAndBallAndPaysTheBonus) {
     engine::set_bonus_multiplier(*g, 3);  // paid four times
     g->extra_ball = 1;
     end_ball();
-    // "SHOOT AGAIN" stands for one frame; the score display started after it replaces it.
-    EXPECT_EQ(g->message_text.substr(0, 17), "BALL 1  PLAYER 1\n");
+    // "SHOOT AGAIN" stays up: no score display is started over it.
+    EXPECT_EQ(g->message_text, "SHOOT AGAIN");
     EXPECT_EQ(g->extra_ball, 0);
     EXPECT_EQ(g->bonus_tally_frame, 5);
     EXPECT_EQ(g->current_player, 1);
     EXPECT_EQ(g->ball_number, 1);
     EXPECT_EQ(g->PlayerState.score(), 1000u + 4 * 600000u);
     EXPECT_EQ(g->score_at_ball_start, g->PlayerState.score());
+}
+
+// "SHOOT AGAIN" is read, not flashed: the tally's frames leave it up while its own time runs
+// (a "NO BONUS" would otherwise replace it in the next frame), the first item replaces it,
+// and once it has ended an empty tally shows "NO BONUS" again.
+TEST_F(SecondSeries, ShootAgainStaysUpThroughTheTallysFrames) {
+    struct Case {
+        uint16_t count;       // of the first bonus item
+        uint16_t frame;       // a tally frame
+        bool message_ended;   // "SHOOT AGAIN" has had its time
+        const char* shown;    // the message after that frame
+    };
+    const Case cases[] = {
+        {0, 6, false, "SHOOT AGAIN"},       {0, 119, false, "SHOOT AGAIN"},
+        {0, 60, true, "NO BONUS"},          {1, 60, false, "SHOOT AGAIN"},
+        {1, 130, false, "SUPERBALL LANES  50K X 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "count " << c.count << " frame " << c.frame);
+        load('1', '3');
+        g->bonus_counts[0] = c.count;
+        g->extra_ball = 1;
+        end_ball();
+        ASSERT_EQ(g->message_text, "SHOOT AGAIN");
+        ASSERT_NE(g->dmd_frame, 0);
+        if (c.message_ended) display::show_score_display(*g);
+        g->bonus_tally_frame = c.frame;
+        engine::bonus_tally(*g);
+        EXPECT_EQ(g->message_text.substr(0, g->message_text.find('\n')), c.shown);
+    }
 }
 
 TEST_F(SecondSeries, NextPlayerSwapsTheStatesAndRedrawsEveryLamp) {
