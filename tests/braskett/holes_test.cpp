@@ -31,7 +31,7 @@ TEST(BraskettTreasure, NothingLitPaysOnceAndEjects) {
     const int n = frames_until_eject(t, b, 0xB1, 200, [](int) {});
     EXPECT_EQ(n, 15 + 74);  // the award 14 frames after the first contact, the eject 74 after it
     EXPECT_EQ(t.score(), 300000u);
-    EXPECT_EQ(t.message(), "TREASURE - 300K");
+    EXPECT_EQ(t.text(), "TREASURE - 300K");
     EXPECT_EQ(b.x, 159);
     EXPECT_EQ(b.y, 184);
     EXPECT_EQ(b.vx, 25);
@@ -54,8 +54,8 @@ TEST(BraskettTreasure, LeprechaunsJackpotAndRabbitFootInOneVisit) {
     auto b = bench_ball(160, 182, 0, -200);
     int award_frame = 0, rabbit_frame = 0;
     const int n = frames_until_eject(t, b, 0xB1, 400, [&](int k) {
-        if (!award_frame && t.message() == "JACKPOT!!!") award_frame = k - 1;
-        if (!rabbit_frame && t.message() == "LUCKY RABBIT FOOT") rabbit_frame = k - 1;
+        if (!award_frame && t.text() == "JACKPOT!!!") award_frame = k - 1;
+        if (!rabbit_frame && t.text() == "LUCKY RABBIT FOOT") rabbit_frame = k - 1;
         t.r.award_counter = 40;
     });
     EXPECT_EQ(award_frame, 15);
@@ -88,7 +88,7 @@ TEST(BraskettCave, DarkRabbitFootAndTheLocks) {
         auto b = bench_ball(2, 266, 0, 100);
         const int n = frames_until_eject(t, b, 0xB1, 200, [](int) {});
         EXPECT_EQ(n, 5 + 64);
-        EXPECT_EQ(t.message(), "IT'S DARK: GET THE FLASHLIGHT");
+        EXPECT_EQ(t.text(), "IT'S DARK: GET THE FLASHLIGHT");
         EXPECT_EQ(b.vy, -370);
         EXPECT_EQ(b.vx, 0);
         EXPECT_EQ(b.x, 2);
@@ -106,14 +106,14 @@ TEST(BraskettCave, DarkRabbitFootAndTheLocks) {
         auto b = bench_ball(2, 266, 0, 100);
         int rabbit = 0;
         const int n = frames_until_eject(t, b, 0xB1, 600, [&](int k) {
-            if (!rabbit && t.message() == "FOUND RABBIT FOOT") rabbit = k - 1;
+            if (!rabbit && t.text() == "FOUND RABBIT FOOT") rabbit = k - 1;
         });
         EXPECT_EQ(rabbit, 5);
         EXPECT_EQ(n, rabbit + 288);
         EXPECT_EQ(t.f.treasure_lit, 1);
         EXPECT_EQ(t.lamp(36), 3);
         EXPECT_EQ(t.lamp(42), 1);
-        EXPECT_EQ(t.message(), "IT'S DARK: GET THE FLASHLIGHT");
+        EXPECT_EQ(t.text(), "IT'S DARK: GET THE FLASHLIGHT");
         EXPECT_EQ(t.score(), 600000u);
     }
     // Two locks send the ball back to the shooter lane on the upper level; the third starts
@@ -124,7 +124,7 @@ TEST(BraskettCave, DarkRabbitFootAndTheLocks) {
         light_ball_lock(t.g);
         auto b = bench_ball(2, 266, 0, 100);
         for (int k = 0; k < 5; ++k) t.frame(b, 0xB1);
-        EXPECT_EQ(t.message(), lock == 1 ? "BALL 1 LOCKED" : "BALL 2 LOCKED");
+        EXPECT_EQ(t.text(), lock == 1 ? "BALL 1 LOCKED" : "BALL 2 LOCKED");
         EXPECT_EQ(b.x, 284);
         EXPECT_EQ(b.y, 338);
         EXPECT_EQ(b.vx, 0);
@@ -139,7 +139,7 @@ TEST(BraskettCave, DarkRabbitFootAndTheLocks) {
     t.g.BallSlot.level[2] = 1;  // a stale level from an earlier ball
     auto b = bench_ball(2, 266, 0, 100);
     for (int k = 0; k < 5; ++k) t.frame(b, 0xB1);
-    EXPECT_EQ(t.message(), "SHOOT RAINBOW LANE");
+    EXPECT_EQ(t.text(), "SHOOT RAINBOW LANE");
     EXPECT_EQ(t.r.jackpot_mode, 1);
     EXPECT_EQ(t.f.lock_count, 0);
     EXPECT_EQ(b.override, 0);  // the held ball leaves from the slot's new place

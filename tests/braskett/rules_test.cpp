@@ -72,7 +72,7 @@ TEST(BraskettTopLanes, LaneByXSkillShotAndMultiplier) {
     t.r.skill_lane = 2;
     auto b = bench_ball(160, 90);
     t.hit(b, 0xB1);
-    EXPECT_EQ(t.message(), "SKILL SHOT");
+    EXPECT_EQ(t.text(), "SKILL SHOT");
     EXPECT_EQ(t.f.skill_value, 1000000u);
     EXPECT_EQ(t.score(), 1100000u);
     EXPECT_EQ(t.r.skill_lane, kNoSkillLane);
@@ -86,7 +86,7 @@ TEST(BraskettTopLanes, LaneByXSkillShotAndMultiplier) {
     }
     EXPECT_EQ(t.f.bonus_multiplier, 2);
     EXPECT_EQ(t.lamp(5), 2);
-    EXPECT_EQ(t.message(), "2X");
+    EXPECT_EQ(t.text(), "2X");
     EXPECT_EQ(lamps(t, 11, 14), "2222");
     // A ball from the upper level is put on the playfield and stopped; tilted: nothing.
     Braskett u;
@@ -127,7 +127,7 @@ TEST(BraskettSkyRamp, LeprechaunsJackpotAndTheEntrance) {
     t.hit(b, 0xD2);
     EXPECT_EQ(t.f.advance_ramps, 1);
     EXPECT_EQ(t.score(), 25000u);
-    EXPECT_EQ(t.message(), "SKY RAMP");
+    EXPECT_EQ(t.text(), "SKY RAMP");
     EXPECT_EQ(t.r.flashing_bullseye, 1);
     EXPECT_EQ(t.r.bullseye_flash_timer, 600);
     EXPECT_EQ(t.lamp(15), 3);
@@ -149,7 +149,7 @@ TEST(BraskettSkyRamp, LeprechaunsJackpotAndTheEntrance) {
         m.hit(b, 0xD2);
     }
     EXPECT_EQ(m.f.jackpot_value, 6000000u);
-    EXPECT_EQ(m.message(), "JACKPOT IS NOW:");
+    EXPECT_EQ(m.text(), "JACKPOT IS NOW:");
     // The leprechaun leaves after 600 frames.
     for (int k = 0; k < 600; ++k) t.r.frame_rules(t.g);
     EXPECT_EQ(t.lamp(41), 1);
@@ -161,18 +161,18 @@ TEST(BraskettBullseyes, WithoutLeprechaunsCatchesAndTheSet) {
         Braskett t;
         auto b = bench_ball(100, 140);
         t.hit(b, 0xB2);  // green
-        EXPECT_EQ(t.message(), "300,000");
+        EXPECT_EQ(t.text(), "300,000");
         EXPECT_EQ(t.score(), 300000u);
         EXPECT_EQ(t.g.sound_now, 8);
         EXPECT_EQ(t.g.sample_rate, 10000);
         b = bench_ball(20, 190);  // purple lights the cave
         t.hit(b, 0xB2);
-        EXPECT_EQ(t.message(), "RABBIT FOOT FOUND IN CAVE");
+        EXPECT_EQ(t.text(), "RABBIT FOOT FOUND IN CAVE");
         EXPECT_EQ(t.f.cave_lit, 1);
         EXPECT_EQ(t.lamp(42), 2);
         b = bench_ball(20, 190);
         t.hit(b, 0xB2);
-        EXPECT_EQ(t.message(), "SHOOT THE CAVE!");
+        EXPECT_EQ(t.text(), "SHOOT THE CAVE!");
         b = bench_ball(212, 190);  // third: nothing
         const uint32_t before = t.score();
         t.hit(b, 0xB2);
@@ -197,7 +197,7 @@ TEST(BraskettBullseyes, WithoutLeprechaunsCatchesAndTheSet) {
     EXPECT_EQ(t.r.leprechaun_bits, 0);
     EXPECT_EQ(t.r.leprechaun_sets, 1);
     EXPECT_EQ(t.lamp(36), 3);
-    EXPECT_EQ(t.message(), "LEPRECHAUNS - SHOOT TREASURE");
+    EXPECT_EQ(t.text(), "LEPRECHAUNS - SHOOT TREASURE");
     EXPECT_EQ(t.f.cave_lit, 0);  // a caught leprechaun at the purple bullseye does not light the cave
     // Lit for the advance, the green bullseye counts only for it.
     Braskett a;
@@ -222,7 +222,7 @@ TEST(BraskettRainbow, BothOrdersTheWindowAndTheJackpotInMultiball) {
         EXPECT_EQ(t.r.rainbow_window, 150);
         for (int k = 0; k < 100; ++k) t.r.frame_rules(t.g);
         t.hit(right_first ? left : right, right_first ? 0xD1 : 0xB2);
-        EXPECT_EQ(t.message(), "RAINBOW LANE");
+        EXPECT_EQ(t.text(), "RAINBOW LANE");
         EXPECT_EQ(t.f.advance_rainbow, 1);
         EXPECT_EQ(t.score(), 300000u);
         EXPECT_EQ(t.g.bonus_counts[kRainbowLanes], 1);
@@ -252,7 +252,7 @@ TEST(BraskettRainbow, BothOrdersTheWindowAndTheJackpotInMultiball) {
     EXPECT_EQ(lamps(m, 32, 38), "3333333");
     EXPECT_EQ(m.g.timed_mode, 2);
     EXPECT_EQ(m.g.mode_seconds, 5);
-    EXPECT_EQ(m.message(), "SHOOT TREASURE FOR JACKPOT");
+    EXPECT_EQ(m.text(), "SHOOT TREASURE FOR JACKPOT");
 }
 
 TEST(BraskettD1, ReturnsTopLeftHalfOutlaneAndInlanes) {
@@ -276,7 +276,7 @@ TEST(BraskettD1, ReturnsTopLeftHalfOutlaneAndInlanes) {
         EXPECT_EQ(t.g.extra_ball, 1);
         EXPECT_EQ(t.lamp(49), 2);
         EXPECT_EQ(lamps(t, 9, 10), "11");
-        EXPECT_EQ(t.message(), "SHOOT AGAIN");
+        EXPECT_EQ(t.text(), "SHOOT AGAIN");
         EXPECT_EQ(t.r.skill_lane, kNoSkillLane);
         EXPECT_EQ(b.element_cooldown, 15);
     }
@@ -286,7 +286,7 @@ TEST(BraskettD1, ReturnsTopLeftHalfOutlaneAndInlanes) {
         t.hit(b, 0xD1);
         EXPECT_EQ(t.f.colour_mode, 1);
         EXPECT_EQ(t.score(), 100000u + 3000000u);
-        EXPECT_EQ(t.message(), "ADVANCING TO BLUE MODE");
+        EXPECT_EQ(t.text(), "ADVANCING TO BLUE MODE");
     }
     {
         Braskett t;  // in RED the outlane pays 100,000 only
@@ -356,7 +356,7 @@ TEST(BraskettDropTargets, BanksValuesAndJackpot) {
         EXPECT_EQ(t.score(), 50000u + ColourModeBank[mode]) << mode;
         EXPECT_EQ(t.f.advance_banks, 2);
         EXPECT_EQ(lamps(t, 50, 51), "11");
-        EXPECT_EQ(t.message(), "4 LEAF CLOVER BONUS");
+        EXPECT_EQ(t.text(), "4 LEAF CLOVER BONUS");
         EXPECT_EQ(t.g.bonus_counts[kTargetBanks], 1);
     }
     Braskett t;  // RED in multiball: 5,000,000 and the jackpot + 6,500,000; mode 4 targets
@@ -392,7 +392,7 @@ TEST(BraskettCommonExit, ConditionsByModeAndTheAdvances) {
         advance_colour_mode(t.g);
         EXPECT_EQ(t.f.green_bullseye_state, c.ready ? 1 : 0) << c.mode << " " << int(c.ramps);
         if (c.ready) {
-            EXPECT_EQ(t.message(), "SHOOT GREEN BULLSEYE");
+            EXPECT_EQ(t.text(), "SHOOT GREEN BULLSEYE");
             EXPECT_EQ(t.lamp(15), 3);
             EXPECT_EQ(t.g.element_cooldown, 15);
         }
@@ -422,7 +422,7 @@ TEST(BraskettCommonExit, ConditionsByModeAndTheAdvances) {
         EXPECT_EQ(t.f.spinner_value, 10000u * (mode + 2u));
         EXPECT_EQ(t.f.lock_lit, 1);
     }
-    EXPECT_EQ(t.message(), "ADVANCING TO RED MODE");
+    EXPECT_EQ(t.text(), "ADVANCING TO RED MODE");
     EXPECT_EQ(lamps(t, 19, 30), "322222322222");
     EXPECT_EQ(t.f.extra_ball_lit, 1);  // from YELLOW
     EXPECT_EQ(t.f.sky_ramp_value, 100000u);
@@ -493,7 +493,7 @@ TEST(BraskettRandomAward, RowsByCounterAndCondition) {
         t.r.award_counter = p.counter;
         random_award(t.g);
         EXPECT_EQ(t.score(), p.points) << int(p.counter);
-        EXPECT_EQ(t.message(), "LUCKY RABBIT FOOT");
+        EXPECT_EQ(t.text(), "LUCKY RABBIT FOOT");
         EXPECT_EQ(t.r.shown.appended, p.text);
         EXPECT_EQ(t.r.shown.append_offset, 0x2300 + (320 - 11 * std::string(p.text).size()) / 2 + 1);
         EXPECT_EQ(t.f.treasure_lit, 0);

@@ -15,7 +15,6 @@ using rztest::bench_ball;
 struct Braskett : rztest::TableBench<tables::braskett::definition, tables::braskett::rules_of,
                                      tables::braskett::PlayerFields> {
     using TableBench::TableBench;
-    const std::string& message() const { return r.shown.text; }
 };
 
 }  // namespace btest

@@ -86,6 +86,9 @@ struct TableBench : RulesBench {
     explicit TableBench(char players = '1', char balls = '3')
         : RulesBench(Definition(), players, balls), r(RulesOf(g)), f(g.PlayerState) {}
 
+    // The message the rules showed last (tables whose rules keep it as `shown`).
+    const std::string& text() const { return r.shown.text; }
+
     Rules& r;
     Fields f;
 };

@@ -19,7 +19,6 @@ struct Grellin : rztest::TableBench<tables::grellin::definition, tables::grellin
         g.BallSlot.y[0] = int16_t(y);
         r.bumper_contact(g, 0, colour);
     }
-    const std::string& text() const { return r.shown.text; }
 };
 
 }  // namespace gtest_grellin

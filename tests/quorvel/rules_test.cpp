@@ -20,19 +20,19 @@ using tables::shared::kUnlit;
 TEST(QuorvelLamps, LitLampsAreTargetsInTheMapAndUnlitOnesAreGone) {
     Quorvel p;
     p.r.before_lamps(p.g);
-    EXPECT_EQ(p.map(233, 12), 0xE1);  // lamp 3 lit at the start
-    EXPECT_EQ(p.map(236, 15), 0xE1);
-    EXPECT_EQ(p.map(77, 96), 0x00);   // lamp 18 unlit
+    EXPECT_EQ(p.map_at(233, 12), 0xE1);  // lamp 3 lit at the start
+    EXPECT_EQ(p.map_at(236, 15), 0xE1);
+    EXPECT_EQ(p.map_at(77, 96), 0x00);   // lamp 18 unlit
     engine::set_lamp(p.g, 18, kLit);
     engine::set_lamp(p.g, 3, kUnlit);
     p.r.before_lamps(p.g);
-    EXPECT_EQ(p.map(77, 96), 0xE1);
-    EXPECT_EQ(p.map(233, 12), 0x00);
+    EXPECT_EQ(p.map_at(77, 96), 0xE1);
+    EXPECT_EQ(p.map_at(233, 12), 0x00);
     // A blinking lamp's target comes and goes with the blink.
     for (uint8_t state : {3, 4, 5, 6}) {
         p.g.PlayerState.lamp_list()[18] = state;
         p.r.before_lamps(p.g);
-        EXPECT_EQ(p.map(78, 97), state % 2 ? 0xE1 : 0x00) << int(state);
+        EXPECT_EQ(p.map_at(78, 97), state % 2 ? 0xE1 : 0x00) << int(state);
     }
 }
 
@@ -41,21 +41,21 @@ TEST(QuorvelLamps, ShapesAreOutlinesAndColourlessRecordsWriteNothing) {
     engine::set_lamp(p.g, 30, kLit);  // bank target EBh, a 16 × 11 outline
     engine::set_lamp(p.g, 35, kLit);  // single target ECh, a 26 × 9 outline and its middle
     p.r.before_lamps(p.g);
-    EXPECT_EQ(p.map(116, 174), 0xEB);
-    EXPECT_EQ(p.map(131, 184), 0xEB);
-    EXPECT_EQ(p.map(120, 178), 0x00);
-    EXPECT_EQ(p.map(84 + 13, 175 + 4), 0xEC);
-    EXPECT_EQ(p.map(84 + 25, 175 + 8), 0xEC);
+    EXPECT_EQ(p.map_at(116, 174), 0xEB);
+    EXPECT_EQ(p.map_at(131, 184), 0xEB);
+    EXPECT_EQ(p.map_at(120, 178), 0x00);
+    EXPECT_EQ(p.map_at(84 + 13, 175 + 4), 0xEC);
+    EXPECT_EQ(p.map_at(84 + 25, 175 + 8), 0xEC);
     EXPECT_EQ(lamp_shape(1).size(), 67u);
     EXPECT_EQ(lamp_shape(2).size(), 50u);
     EXPECT_EQ(lamp_shape(0).size(), 16u);
     EXPECT_EQ(lamp_shape(9).size(), 16u);  // shapes above 5 are 5
     // The repulsor's lamp has no map points: the picture under it stays.
-    const uint8_t under = p.map(154, 272);
+    const uint8_t under = p.map_at(154, 272);
     for (uint8_t s : {kLit, kUnlit}) {
         engine::set_lamp(p.g, 44, s);
         p.r.before_lamps(p.g);
-        EXPECT_EQ(p.map(154, 272), under);
+        EXPECT_EQ(p.map_at(154, 272), under);
     }
     plot_lamp(p.g, 61);  // not a lamp
     plot_lamp(p.g, 0);

@@ -12,11 +12,9 @@ namespace vtest {
 using Ball = rztest::BenchBall;
 using rztest::bench_ball;
 
-struct Vorlan : rztest::RulesBench {
-    explicit Vorlan(char players = '1', char balls = '3')
-        : RulesBench(tables::vorlan::definition(), players, balls), r(tables::vorlan::rules_of(g)), f(g.PlayerState) {
-        r.launch_rules(g);
-    }
+struct Vorlan : rztest::TableBench<tables::vorlan::definition, tables::vorlan::rules_of,
+                                   tables::vorlan::PlayerFields> {
+    explicit Vorlan(char players = '1', char balls = '3') : TableBench(players, balls) { r.launch_rules(g); }
     // A ball on the ramp level handed to a ramp colour once.
     void pass(uint8_t colour, int x = 150, int y = 100) {
         Ball b = bench_ball(x, y, 0, -200, 1);
@@ -30,11 +28,7 @@ struct Vorlan : rztest::RulesBench {
         if (frames_run) *frames_run = n;
         return b;
     }
-    const std::string& text() const { return r.shown.text; }
     const std::string& appended() const { return r.shown.appended; }
-
-    tables::vorlan::VorlanRules& r;
-    tables::vorlan::PlayerFields f;
 };
 
 }  // namespace vtest
