@@ -111,22 +111,47 @@ bool read_until_caret(int fd, std::string& all, const std::string& text, bool sh
     }
 }
 
-}  // namespace
-
-TEST(SetupInATerminal, ArrowsMoveAndCtrlCLeavesWithTheTerminalRestored) {
-    const fs::path c = fs::temp_directory_path() / ("setup_pty_" + std::to_string(getpid()));
+// A C: of its own for a test: a fresh folder named after `name` and this process, holding
+// the sound driver's base file when `driver_base`.
+fs::path fresh_drive(const std::string& name, bool driver_base) {
+    const fs::path c = fs::temp_directory_path() / (name + "_" + std::to_string(getpid()));
     fs::create_directories(c);
-    fs::copy_file(fs::path(SETUP_PATH).parent_path() / "VDRVBASE.MUS", c / "VDRVBASE.MUS");
-    int master = -1;
-    winsize size{25, 80, 0, 0};
+    if (driver_base) fs::copy_file(fs::path(SETUP_PATH).parent_path() / "VDRVBASE.MUS", c / "VDRVBASE.MUS");
+    return c;
+}
+
+// Starts the setup on drive `c` in a new pseudo-terminal of `size`; returns the child's id
+// (negative when the terminal could not be made) and the terminal's master side in `master`.
+pid_t start_setup(const fs::path& c, winsize size, int& master) {
     const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-    ASSERT_GE(pid, 0);
     if (pid == 0) {
         setenv("TERM", "xterm", 1);
         setenv("RIZUROV_DRIVE_C", c.c_str(), 1);
         execl(SETUP_PATH, "setup", "-p", "C:\\", static_cast<char*>(nullptr));
         _exit(127);
     }
+    return pid;
+}
+
+// Ctrl+C (the terminal turns it into an interrupt), the rest of the output read, and the
+// child waited for: it must leave without saving (exit code 1).
+void leave_with_ctrl_c(int master, pid_t pid) {
+    ASSERT_EQ(write(master, "\x03", 1), 1);
+    for (std::string rest; read_until(master, rest, "\x01", 3000);) {
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+}  // namespace
+
+TEST(SetupInATerminal, ArrowsMoveAndCtrlCLeavesWithTheTerminalRestored) {
+    const fs::path c = fresh_drive("setup_pty", true);
+    int master = -1;
+    const pid_t pid = start_setup(c, {25, 80, 0, 0}, master);
+    ASSERT_GE(pid, 0);
     termios before{};
     std::string seen;
     // The language menu, then the sound cards (no card is configured on this C:).
@@ -140,14 +165,7 @@ TEST(SetupInATerminal, ArrowsMoveAndCtrlCLeavesWithTheTerminalRestored) {
     ASSERT_EQ(write(master, "\x1b[24~\x1b[Z\x1b[1;5A\x1b[B", 17), 17);
     ASSERT_EQ(write(master, "\r", 1), 1);
     ASSERT_TRUE(read_until(master, seen, "Exit and Save")) << seen;
-    // Ctrl+C: the terminal turns it into an interrupt.
-    ASSERT_EQ(write(master, "\x03", 1), 1);
-    for (std::string rest; read_until(master, rest, "\x01", 3000);) {
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    ASSERT_NO_FATAL_FAILURE(leave_with_ctrl_c(master, pid));
     ASSERT_EQ(tcgetattr(master, &before), 0);
     EXPECT_TRUE(before.c_lflag & ICANON);
     EXPECT_TRUE(before.c_lflag & ECHO);
@@ -184,23 +202,15 @@ TEST(SetupInATerminal, TheEndOfInputLeavesWithoutSaving) {
 // resize is drawn again at the new size, and a larger terminal shows the screen without
 // the message.
 TEST(SetupInATerminal, ATooSmallTerminalIsNamedAndAResizeIsRedrawn) {
-    const fs::path c = fs::temp_directory_path() / ("setup_size_" + std::to_string(getpid()));
-    fs::create_directories(c);
+    const fs::path c = fresh_drive("setup_size", false);
     int master = -1;
-    winsize size{24, 80, 0, 0};
-    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    const pid_t pid = start_setup(c, {24, 80, 0, 0}, master);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        setenv("TERM", "xterm", 1);
-        setenv("RIZUROV_DRIVE_C", c.c_str(), 1);
-        execl(SETUP_PATH, "setup", "-p", "C:\\", static_cast<char*>(nullptr));
-        _exit(127);
-    }
     std::string seen;
     ASSERT_TRUE(read_until(master, seen, "Select Your Language")) << seen;
     ASSERT_TRUE(read_until(master, seen, "The window is too small: the setup needs 80x25 (it is 80x24)")) << seen;
     seen.clear();
-    size = {20, 70, 0, 0};
+    winsize size{20, 70, 0, 0};
     ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
     ASSERT_TRUE(read_until(master, seen, "(it is 70x20)")) << seen;
     seen.clear();
@@ -208,13 +218,7 @@ TEST(SetupInATerminal, ATooSmallTerminalIsNamedAndAResizeIsRedrawn) {
     ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
     ASSERT_TRUE(read_until(master, seen, "Select Your Language")) << seen;
     EXPECT_EQ(seen.find("too small"), std::string::npos);
-    ASSERT_EQ(write(master, "\x03", 1), 1);
-    for (std::string rest; read_until(master, rest, "\x01", 3000);) {
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    ASSERT_NO_FATAL_FAILURE(leave_with_ctrl_c(master, pid));
     close(master);
     fs::remove_all(c);
 }
@@ -222,21 +226,12 @@ TEST(SetupInATerminal, ATooSmallTerminalIsNamedAndAResizeIsRedrawn) {
 // A message box puts the caret after its last line's text: the terminal shows its cursor
 // there, and hides it again when the box is closed and the menu comes back.
 TEST(SetupInATerminal, TheCaretIsShownWhereAMessageBoxPutsItAndHiddenAfter) {
-    const fs::path c = fs::temp_directory_path() / ("setup_caret_" + std::to_string(getpid()));
-    fs::create_directories(c);
-    fs::copy_file(fs::path(SETUP_PATH).parent_path() / "VDRVBASE.MUS", c / "VDRVBASE.MUS");
+    const fs::path c = fresh_drive("setup_caret", true);
     // A folder where SOUNDCRD.INF should go: the card's save fails and a message box says so.
     fs::create_directories(c / "SOUNDCRD.INF");
     int master = -1;
-    winsize size{25, 80, 0, 0};
-    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    const pid_t pid = start_setup(c, {25, 80, 0, 0}, master);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        setenv("TERM", "xterm", 1);
-        setenv("RIZUROV_DRIVE_C", c.c_str(), 1);
-        execl(SETUP_PATH, "setup", "-p", "C:\\", static_cast<char*>(nullptr));
-        _exit(127);
-    }
     std::string all;
     // Menus hide the caret.
     ASSERT_TRUE(read_until_caret(master, all, "Select Your Language", false, -1, -1)) << all;
@@ -251,13 +246,7 @@ TEST(SetupInATerminal, TheCaretIsShownWhereAMessageBoxPutsItAndHiddenAfter) {
     ASSERT_EQ(write(master, " ", 1), 1);
     EXPECT_TRUE(read_until_caret(master, all, "Exit and Save", false, -1, -1)) << all;
     EXPECT_NE(all.find("\x1b[?25l", all.find("Press any key to continue...")), std::string::npos);
-    ASSERT_EQ(write(master, "\x03", 1), 1);
-    for (std::string rest; read_until(master, rest, "\x01", 3000);) {
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    ASSERT_NO_FATAL_FAILURE(leave_with_ctrl_c(master, pid));
     close(master);
     fs::remove_all(c);
 }
