@@ -139,8 +139,9 @@ TEST(VorlanData, ElementsWhereTheRulesTellThemApart) {
         }
     EXPECT_TRUE(pop[0] && pop[1] && pop[2]);
     // The ramps' mouths stop no ball rolling back: a ball leaving the ramp level there is
-    // above row 200. The ends of the returns (the rail past the gate, the asteroid/comet
-    // ramp's wire) stop the ball over an inlane, as the y >= 200 rule wants.
+    // above row 200. The ends of the returns (the rail past the gate, the wires of the
+    // asteroid/comet ramp and the station) stop the ball over an inlane, as the y >= 200
+    // rule wants.
     for (uint8_t c : {uint8_t(0xCA), uint8_t(0xCB)})
         for (const auto& [x, y] : points_of(c)) {
             if (y < 250) {

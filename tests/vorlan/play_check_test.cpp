@@ -1,8 +1,10 @@
 // The headless play check: the demo autopilot plays VORLAN's picture for a set number of
 // balls (each launched with a different pull); the check reports which elements the balls
-// reached and how they ended, and fails when an element was never reached or a ball stayed
-// stuck.
+// reached and how they ended, and fails when an element was never reached, a ball stayed
+// stuck or fell off a ramp, or the far ramps (hyperspace, the abyss) were seldom reached.
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "../engine/play_check.h"
 #include "tables/vorlan/rules.h"
@@ -22,12 +24,36 @@ constexpr rztest::ElementColours kElements[] = {
 };
 
 TEST(VorlanPlayCheck, EveryElementIsReachedAndNoBallStaysStuck) {
+    // Every pass over the hyperspace award (its bonus count goes up), every ball the abyss
+    // took (its hole's timer starts), and the frames a ball on the ramp level spent below
+    // every ramp: only the rail past the gate and the abyss pocket lie below row 280 on the
+    // ramp level, at the left edge; a ball there anywhere else fell off a ramp.
+    uint32_t hyperspace_passes = 0, abyss_visits = 0, ramp_level_falls = 0;
+    uint16_t passes_before = 0, abyss_before = 0;
+    rztest::PlayCheckForm form;
+    form.each_frame = [&](engine::Game& g) {
+        const uint16_t passes = g.bonus_counts[tables::vorlan::kBonusHyperspace];
+        if (passes > passes_before) hyperspace_passes += passes - passes_before;
+        passes_before = passes;
+        const uint16_t abyss = rules_of(g).kickout_timer[tables::vorlan::kAbyssTimer].value;
+        if (abyss != 0 && abyss_before == 0) ++abyss_visits;
+        abyss_before = abyss;
+        const engine::BallSlotBlock& b = g.BallSlot;
+        for (int s = 0; s < engine::BallSlotBlock::kSlots; ++s)
+            if (b.active[s] && b.level[s] != 0 && b.y[s] > 280 && b.x[s] >= 80) ++ramp_level_falls;
+    };
     rztest::expect_every_element_reached(
-        tables::vorlan::definition(), {},
+        tables::vorlan::definition(), form,
         [](engine::Game& g, rztest::Reached& reached) {
             rztest::count_elements(reached, kElements, rules_of(g).element_hits);
         },
         150, 400000, [](engine::Game& g) { return rules_of(g).element_hits[0xCC - 0xAA]; });
+    std::printf("  hyperspace passes %u, balls into the abyss %u\n", hyperspace_passes, abyss_visits);
+    // The flippers' shots reach the far ramps: hyperspace about once in fifteen balls, and
+    // down through the open gate into the abyss.
+    EXPECT_GE(hyperspace_passes, 6u);
+    EXPECT_GE(abyss_visits, 3u);
+    EXPECT_EQ(ramp_level_falls, 0u);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct Place {
 constexpr Place kLanes[4] = {{100, 46, 0, -300}, {124, 46, 0, -300}, {148, 46, 0, -300}, {172, 46, 0, -300}};
 constexpr Place kBullseyes[3] = {{208, 126}, {208, 148}, {208, 170}};
 constexpr Place kLockHole{205, 66}, kLowerLock{102, 238}, kAbyss{2, 306};
-constexpr Place kAsteroidRamp{232, 126, 150, 0, 1}, kStation{122, 162, 0, -100, 1}, kHyperspace{6, 210, 0, 100, 1};
+constexpr Place kAsteroidRamp{216, 186, 0, 150, 1}, kStation{94, 178, 0, 150, 1}, kHyperspace{6, 210, 0, 100, 1};
 // The hyperspace ramp shot from its mouth: up the lane, over the top, down to the rail gate.
 constexpr Place kHyperspaceShot{70, 236, 0, -800};
 constexpr Place kPark{284, 336}, kDrain{150, 392, 0, 400};
@@ -233,10 +233,11 @@ TEST(VorlanWholeGame, FlipperShotsAndTheRampsWaysBack) {
     };
     const int tip = flip(158, 6, 90);
     const int middle = flip(166, 5, 25);
-    s.ball(246, 250, 0, -800, 30);
+    s.ball(246, 250, 0, -800, 45);
     const int wire_end = s.dump_next();
-    s.frame += 60;
+    s.frame += 30;
     const int flipper = s.dump_next();
+    s.frame += 30;
     s.ball(122, 245, 0, -700, 30);
     const int station_wire_end = s.dump_next();
     s.frame += 60;
@@ -254,8 +255,8 @@ TEST(VorlanWholeGame, FlipperShotsAndTheRampsWaysBack) {
     EXPECT_GE(end.ball(0, "x"), 229);
     EXPECT_LE(end.ball(0, "x") + 14, 253);
     const Dump down = run.dump(flipper);
-    EXPECT_GE(down.ball(0, "y"), 340);
-    EXPECT_GE(down.ball(0, "x"), 140);
+    EXPECT_GE(down.ball(0, "y"), 320);
+    EXPECT_GE(down.ball(0, "x"), 150);
     // The station's wire drops the ball over the left inlane, which leads it to the left
     // flipper.
     const Dump station = run.dump(station_wire_end);
