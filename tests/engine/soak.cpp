@@ -1,5 +1,7 @@
 #include "soak.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 #include "support.h"
@@ -89,6 +91,14 @@ SoakResult soak(const engine::TableDef& def, uint32_t seed, uint64_t frames, int
         result.exit_code = -1;
     }
     return result;
+}
+
+void expect_soak_ends_through_exit(const engine::TableDef& def, uint32_t seed, uint64_t frames, int slots) {
+    const SoakResult r = soak(def, seed, frames, slots);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_GE(r.frames, frames);
+    EXPECT_GT(r.placements, 100u);
+    EXPECT_GT(r.keys, 1000u);
 }
 
 }  // namespace rztest

@@ -23,4 +23,8 @@ struct SoakResult {
 // ball in a slot it never drains falls for ever).
 SoakResult soak(const engine::TableDef& def, uint32_t seed, uint64_t frames, int slots = 5);
 
+// The soak every table's tests run: expects the program to have left through its exit path
+// (exit code 0) after all the frames, with more than 100 placements and 1000 key presses.
+void expect_soak_ends_through_exit(const engine::TableDef& def, uint32_t seed, uint64_t frames, int slots = 5);
+
 }  // namespace rztest

@@ -32,10 +32,7 @@ TEST(GrellinPlayCheck, EveryElementIsReachedAndNoBallStaysStill) {
 }
 
 TEST(GrellinSoak, RandomKeysAndBallsEndThroughTheExitPath) {
-    const rztest::SoakResult r = rztest::soak(tables::grellin::definition(), 20261214, 60000);
-    EXPECT_EQ(r.exit_code, 0);
-    EXPECT_GT(r.placements, 0u);
-    EXPECT_GT(r.keys, 0u);
+    rztest::expect_soak_ends_through_exit(tables::grellin::definition(), 20261214, 60000);
 }
 
 }  // namespace

@@ -8,11 +8,7 @@
 namespace {
 
 TEST(MurrelSoak, RandomKeysAndBallsForSixtyThousandFrames) {
-    const rztest::SoakResult r = rztest::soak(tables::murrel::definition(), 19, 60000, 2);
-    EXPECT_EQ(r.exit_code, 0);
-    EXPECT_GE(r.frames, 60000u);
-    EXPECT_GT(r.placements, 100u);
-    EXPECT_GT(r.keys, 1000u);
+    rztest::expect_soak_ends_through_exit(tables::murrel::definition(), 19, 60000, 2);
 }
 
 }  // namespace

@@ -8,11 +8,7 @@
 namespace {
 
 TEST(VorlanSoak, RandomKeysAndBallsForSixtyThousandFrames) {
-    const rztest::SoakResult r = rztest::soak(tables::vorlan::definition(), 14, 60000);
-    EXPECT_EQ(r.exit_code, 0);
-    EXPECT_GE(r.frames, 60000u);
-    EXPECT_GT(r.placements, 100u);
-    EXPECT_GT(r.keys, 1000u);
+    rztest::expect_soak_ends_through_exit(tables::vorlan::definition(), 14, 60000);
 }
 
 }  // namespace
