@@ -342,12 +342,21 @@ void level_target_handler(Game& g, uint8_t) {
 
 void quorvel_ramps_handler(Game& g, uint8_t) {
     QuorvelRules& r = rules_of(g);
-    r.ride_countdown = 10;
+    const bool entering = r.ride_countdown > 0;
     const Game::CurrentBallBlock& b = g.CurrentBall;
     if (b.y > 150) {
+        r.ride_countdown = 10;
         cooldown(g, 15);
         return;
     }
+    // A ball already on its way into a ride (it bounced back over the mouth off the wall
+    // behind it, or ran on into the next mouth) rides the ramp it entered first: one shot,
+    // one ride, one payment.
+    if (entering) {
+        cooldown(g, 6);
+        return;
+    }
+    r.ride_countdown = 10;
     if (b.x >= 290) r.ride_countdown = 1;
     cooldown(g, 6);
     static constexpr const char* kNames[5] = {"", "ALPHA RAMP", "BETA RAMP", "DELTA RAMP", "GAMMA RAMP"};

@@ -81,7 +81,7 @@ TEST(QuorvelPlayCheck, EveryLevelsTargetsAndEveryRampAreReachedAndNoBallStaysSti
     form.serve_ends_ball = false;
     form.lane_min_x = 400;  // no shooter lane
     bool first = true, was_active = false;
-    uint32_t seed = 3;
+    uint32_t seed = 11;
     form.each_frame = [&](engine::Game& g) {
         QuorvelRules& r = rules_of(g);
         engine::BallSlotBlock& b = g.BallSlot;

@@ -300,6 +300,20 @@ TEST(QuorvelRamps, EdgesLowerEntriesMessagesAndTheTilt) {
         EXPECT_EQ(p.score(), 0u);
         EXPECT_EQ(p.r.ride_countdown, 10);
     }
+    {  // back over a mouth (or into the next one) before the ride starts: paid once, and
+       // the ride of the first mouth starts when its countdown ends
+        Quorvel p;
+        p.at(110, 22, 0xE2);
+        ASSERT_EQ(p.score(), 50000u);
+        for (int f = 0; f < 7; ++f) --p.r.ride_countdown;
+        p.g.element_cooldown = 0;
+        p.at(110, 22, 0xE2);
+        p.g.element_cooldown = 0;
+        p.at(263, 22, 0xE2);
+        EXPECT_EQ(p.score(), 50000u);
+        EXPECT_EQ(p.r.ride_path, 1);
+        EXPECT_EQ(p.r.ride_countdown, 3);
+    }
     {  // a shot while a message runs scores silently
         Quorvel p;
         p.g.dmd_frame = 3;
