@@ -47,7 +47,7 @@ TEST(VorlanPlayCheck, EveryElementIsReachedAndNoBallStaysStuck) {
         [](engine::Game& g, rztest::Reached& reached) {
             rztest::count_elements(reached, kElements, rules_of(g).element_hits);
         },
-        125, 400000, [](engine::Game& g) { return rules_of(g).element_hits[0xCC - 0xAA]; });
+        150, 400000, [](engine::Game& g) { return rules_of(g).element_hits[0xCC - 0xAA]; });
     std::printf("  hyperspace passes %u, balls into the abyss %u\n", hyperspace_passes, abyss_visits);
     // The flippers' shots reach the far ramps: hyperspace about once in ten balls, and
     // down through the open gate into the abyss.
