@@ -49,13 +49,7 @@ TEST(DelvaneState, InitialValuesInEverySaveArea) {
 
 TEST(DelvaneState, RuleFieldsAndTableVariablesAreNamed) {
     Delvane p;
-    struct Case {
-        const char* name;
-        int64_t value;
-        size_t at;
-        size_t width;
-    };
-    const Case cases[] = {
+    const rztest::FieldAt cases[] = {
         {"ice_lane_flags[2]", 1, off::ice_lane_flags + 2, 1},
         {"multiplier_step", 4, off::multiplier_step, 2},
         {"punk_flags[3]", 1, off::punk_flags + 3, 1},
@@ -64,15 +58,9 @@ TEST(DelvaneState, RuleFieldsAndTableVariablesAreNamed) {
         {"implant_lighting_reset_timer", 120, off::implant_lighting_reset_timer, 2},
         {"tense_deck_palette_index", 3, off::tense_deck_palette_index, 1},
     };
-    for (const Case& c : cases) {
-        ASSERT_TRUE(p.g.vars.set(c.name, c.value)) << c.name;
-        int64_t v = 0;
-        for (size_t i = 0; i < c.width; ++i) v |= int64_t(p.g.PlayerState.bytes[c.at + i]) << (8 * i);
-        EXPECT_EQ(v, c.value) << c.name;
-    }
-    for (const char* name : {"anti_gravity", "super_implant_timers[1]", "crypto_timer", "plunger_gate_closed",
-                             "lane_change_latch", "kickout_timer", "bonus_counts[3]"})
-        EXPECT_TRUE(p.g.vars.set(name, 1)) << name;
+    ASSERT_NO_FATAL_FAILURE(rztest::expect_fields_in_player_state(p.g, cases));
+    rztest::expect_settable(p.g, {"anti_gravity", "super_implant_timers[1]", "crypto_timer", "plunger_gate_closed",
+                                  "lane_change_latch", "kickout_timer", "bonus_counts[3]"});
 }
 
 TEST(DelvaneData, AttractLampsTextsAndCells) {

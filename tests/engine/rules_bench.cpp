@@ -1,5 +1,7 @@
 #include "rules_bench.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 #include "engine/dispatch.h"
@@ -95,6 +97,19 @@ uint32_t RulesBench::var(const std::string& name) const {
 std::array<uint8_t, 3> RulesBench::palette(int colour) const {
     const size_t at = size_t(colour) * 3;
     return {g.current_palette[at], g.current_palette[at + 1], g.current_palette[at + 2]};
+}
+
+void expect_fields_in_player_state(engine::Game& g, std::span<const FieldAt> fields) {
+    for (const FieldAt& c : fields) {
+        ASSERT_TRUE(g.vars.set(c.name, c.value)) << c.name;
+        int64_t v = 0;
+        for (size_t i = 0; i < c.width; ++i) v |= int64_t(g.PlayerState.bytes[c.at + i]) << (8 * i);
+        EXPECT_EQ(v, c.value) << c.name;
+    }
+}
+
+void expect_settable(engine::Game& g, std::initializer_list<const char*> names) {
+    for (const char* name : names) EXPECT_TRUE(g.vars.set(name, 1)) << name;
 }
 
 }  // namespace rztest

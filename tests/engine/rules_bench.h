@@ -4,7 +4,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -76,6 +79,19 @@ struct RulesBench {
     // (the ball's own is then a copy of it) rather than each ball's own.
     bool shared_cooldown = false;
 };
+
+// A rule field set by its registered name: the value, and where it must land in PlayerState
+// (byte offset and width, low byte first).
+struct FieldAt {
+    const char* name;
+    int64_t value;
+    size_t at;
+    size_t width;
+};
+// Sets each field by its name and expects its value at its place in PlayerState.
+void expect_fields_in_player_state(engine::Game& g, std::span<const FieldAt> fields);
+// Expects each name to be a registered variable that can be set (to 1).
+void expect_settable(engine::Game& g, std::initializer_list<const char*> names);
 
 // The bench for one table: its definition, its rules object `r` and the current player's
 // rule fields `f` (a view of PlayerState).

@@ -34,20 +34,14 @@ TEST(KestrillState, FieldsInTheirOrderWithTheirFirstValuesAndNames) {
         for (int n = 1; n <= 63; ++n) EXPECT_EQ(area.lamp_list()[n], n == 7 || n == 18 ? 3 : 2) << n;
         EXPECT_EQ(area.lamp_list()[64], 0xFF);
     }
-    struct Case {
-        const char* name;
-        size_t at, width;
-    };
-    const Case cases[] = {{"cat_flags[2]", off::cat_flags + 2, 1},     {"day_millions_count", off::day_millions_count, 1},
-                          {"bumper_value", off::bumper_value, 4},       {"zebra_level", off::zebra_level, 2},
-                          {"water_hole_window", off::water_hole_window, 2},
-                          {"lions_den_extra_ball_lit", off::lions_den_extra_ball_lit, 2}};
-    for (const Case& c : cases) {
-        ASSERT_TRUE(k.g.vars.set(c.name, 5)) << c.name;
-        EXPECT_EQ(k.g.PlayerState.bytes[c.at], 5) << c.name;
-    }
-    for (const char* name : {"path_windows[1]", "kickout_timer[3]", "base_camp_open", "snake_pit_millions_window"})
-        EXPECT_TRUE(k.g.vars.set(name, 1)) << name;
+    const rztest::FieldAt cases[] = {{"cat_flags[2]", 5, off::cat_flags + 2, 1},
+                                     {"day_millions_count", 5, off::day_millions_count, 1},
+                                     {"bumper_value", 5, off::bumper_value, 4},
+                                     {"zebra_level", 5, off::zebra_level, 2},
+                                     {"water_hole_window", 5, off::water_hole_window, 2},
+                                     {"lions_den_extra_ball_lit", 5, off::lions_den_extra_ball_lit, 2}};
+    ASSERT_NO_FATAL_FAILURE(rztest::expect_fields_in_player_state(k.g, cases));
+    rztest::expect_settable(k.g, {"path_windows[1]", "kickout_timer[3]", "base_camp_open", "snake_pit_millions_window"});
     // The intro's lamps end after lamp 50.
     ASSERT_EQ(k.g.attract_lamps.size(), 52u);
     EXPECT_EQ(k.g.attract_lamps[51], 0xFF);

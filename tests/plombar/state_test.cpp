@@ -52,26 +52,14 @@ TEST(PlombarState, InitialValuesInEverySaveArea) {
 
 TEST(PlombarState, RuleFieldsAreNamedVariables) {
     Plombar p;
-    struct Case {
-        const char* name;
-        int64_t value;
-        size_t at;
-        size_t width;
-    };
-    const Case cases[] = {
+    const rztest::FieldAt cases[] = {
         {"lock_lit", 1, off::lock_lit, 1},           {"chest_gate_states[2]", 3, off::chest_gate_states + 2, 1},
         {"bumper_value", 70000, off::bumper_value, 4}, {"assembly_line_level", 3, off::assembly_line_level, 2},
         {"title_letter_count", 6, off::title_letter_count, 2}, {"clown_flags[5]", 1, off::clown_flags + 5, 1},
     };
-    for (const Case& c : cases) {
-        ASSERT_TRUE(p.g.vars.set(c.name, c.value)) << c.name;
-        int64_t v = 0;
-        for (size_t i = 0; i < c.width; ++i) v |= int64_t(p.g.PlayerState.bytes[c.at + i]) << (8 * i);
-        EXPECT_EQ(v, c.value) << c.name;
-    }
-    for (const char* name : {"path_windows[1]", "ramps_made", "ramps_level_raised", "chest_gate_reset_request",
-                             "toy_chest_value", "kickout_timer[3]", "bonus_counts[0]"})
-        EXPECT_TRUE(p.g.vars.set(name, 1)) << name;
+    ASSERT_NO_FATAL_FAILURE(rztest::expect_fields_in_player_state(p.g, cases));
+    rztest::expect_settable(p.g, {"path_windows[1]", "ramps_made", "ramps_level_raised", "chest_gate_reset_request",
+                                  "toy_chest_value", "kickout_timer[3]", "bonus_counts[0]"});
 }
 
 TEST(PlombarData, AttractLamps) {

@@ -12,13 +12,7 @@ using vtest::Vorlan;
 
 TEST(VorlanState, RuleFieldsAreNamedVariablesInTheirOrder) {
     Vorlan v;
-    struct Case {
-        const char* name;
-        int64_t value;
-        size_t at;
-        size_t width;
-    };
-    const Case cases[] = {
+    const rztest::FieldAt cases[] = {
         {"lock_lit", 1, 67, 1},
         {"bullseye_flags[2]", 1, 70, 1},
         {"multiplier_lane_flags[3]", 1, 74, 1},
@@ -41,15 +35,10 @@ TEST(VorlanState, RuleFieldsAreNamedVariablesInTheirOrder) {
         {"multiball_ready", 1, 104, 2},
         {"hyperspace_bonus_lit", 1, 106, 2},
     };
-    for (const Case& c : cases) {
-        ASSERT_TRUE(v.g.vars.set(c.name, c.value)) << c.name;
-        int64_t got = 0;
-        for (size_t i = 0; i < c.width; ++i) got |= int64_t(v.g.PlayerState.bytes[c.at + i]) << (8 * i);
-        EXPECT_EQ(got, c.value) << c.name;
-    }
-    for (const char* name : {"ten_million_window", "planet_advance_window", "flyby_million_window",
-                             "hyperspace_bonus_counter", "kickout_timer[0]", "kickout_timer[2]", "bonus_counts[2]"})
-        EXPECT_TRUE(v.g.vars.set(name, 1)) << name;
+    ASSERT_NO_FATAL_FAILURE(rztest::expect_fields_in_player_state(v.g, cases));
+    rztest::expect_settable(v.g, {"ten_million_window", "planet_advance_window", "flyby_million_window",
+                                  "hyperspace_bonus_counter", "kickout_timer[0]", "kickout_timer[2]",
+                                  "bonus_counts[2]"});
     EXPECT_EQ(v.r.planet_advance_window, 1);
 }
 
