@@ -339,6 +339,8 @@ void end_of_ball_first(Game& g) {
     g.BallSlot.level[0] = g.table.serve_level;
     g.BallSlot.level[1] = 0;
     reset_kickout_timers(g);
+    if (g.table.flippers_at_rest_at_end_of_ball)
+        draw_flippers_at_rest(g, uint16_t(g.camera_row * display::kRowBytes));
     if (try_again(g, false)) {
         finish_first(g);
         return;
@@ -494,14 +496,16 @@ TurnEnd pass_turn(Game& g) {
     return TurnEnd::GameOver;
 }
 
-void show_table_bottom(Game& g) {
+void draw_flippers_at_rest(Game& g, uint16_t view) {
     for (int k = 0; k < 2; ++k) {
         wait_frame(g);
         draw_flippers(g, 3);
         draw_flippers(g, 7);
-        display::flip_and_scroll(g, bottom_view(g));
+        display::flip_and_scroll(g, view);
     }
 }
+
+void show_table_bottom(Game& g) { draw_flippers_at_rest(g, bottom_view(g)); }
 
 void game_over_exit(Game& g) {
     show_table_bottom(g);

@@ -61,6 +61,9 @@ enum class TurnEnd : uint8_t { NextPlayer, NextBall, GameOver };
 // the save area of the player whose turn ended and the new player's comes in with every
 // lamp to be drawn again; at the end the last player's state is saved.
 TurnEnd pass_turn(Game& g);
+// The flippers at rest in both pages: two frames, each drawing them into the page being
+// drawn and then showing that page at the view offset `view`.
+void draw_flippers_at_rest(Game& g, uint16_t view);
 // The flippers at rest and the view at the bottom of the table, in both pages.
 void show_table_bottom(Game& g);
 // The end of the game for a first-series table with its own end of ball, without "PRESS

@@ -376,6 +376,7 @@ struct TableDef {
     uint8_t shoot_again_lamp = 0;        // unlit by "SHOOT AGAIN" and by a tilt's loss of the extra ball (0: none)
     BonusScreen bonus_screen;
     bool dim_at_end_of_ball = false;     // first series: the palette dimmed until the launch
+    bool flippers_at_rest_at_end_of_ball = false;  // first series: drawn at rest in both pages before the tilt test
     uint8_t lamp_refresh_bytes = 0;      // lamp states redrawn for the next player (0: to the end)
     bool between_balls_scores = true;    // first series: the score list between balls
 

@@ -74,6 +74,7 @@ const engine::TableDef& definition() {
         d.scan_transparency_test = true;
         // End of ball.
         d.dim_at_end_of_ball = true;
+        d.flippers_at_rest_at_end_of_ball = true;
         d.bonus_multiplier_at = off::bonus_multiplier;
         d.bonus_refresh_once = true;
         d.bonus_screen.title_offset = 0x2576;

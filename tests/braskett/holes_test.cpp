@@ -2,8 +2,11 @@
 // the multiball, and the drains and end of ball around them.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "display/lamps.h"
 #include "engine/end_of_ball.h"
+#include "engine/flippers.h"
 #include "engine/kickout.h"
 #include "support.h"
 
@@ -262,6 +265,42 @@ TEST(BraskettEndOfBall, TryAgainTiltAndShootAgain) {
     engine::end_of_ball(t.g);
     EXPECT_EQ(t.g.ball_number, 1);
     EXPECT_EQ(t.lamp(49), 1);
+}
+
+// Before the tilt test the end of ball draws both flippers at rest into both pages: the
+// sprite frames 3 and 7 twice (once a page), or in the palette way their rest colours, also
+// when a flipper was up as the ball drained.
+TEST(BraskettEndOfBall, FlippersAtRestInBothPages) {
+    for (uint8_t palette_way : {0, 1}) {
+        SCOPED_TRACE(int(palette_way));
+        Braskett t;
+        t.g.tilted = 1;
+        t.g.fourth_option_flag = palette_way;
+        for (int k = 0; k < 3; ++k) {  // the flipper colour and the background under it
+            t.g.current_palette[243 * 3 + k] = uint8_t(0x30 + k);
+            t.g.current_palette[62 * 3 + k] = uint8_t(0x08 + k);
+        }
+        engine::draw_flippers(t.g, 0);  // the left flipper up, the right one part way
+        engine::draw_flippers(t.g, 5);
+        engine::end_of_ball(t.g);
+        if (palette_way) {
+            auto dac = [&](uint8_t c) {
+                return std::array<uint8_t, 3>{t.g.m.vga().dac_component(c, 0), t.g.m.vga().dac_component(c, 1),
+                                              t.g.m.vga().dac_component(c, 2)};
+            };
+            auto current = [&](uint8_t e) {
+                return std::array<uint8_t, 3>{t.g.current_palette[e * 3u], t.g.current_palette[e * 3u + 1],
+                                              t.g.current_palette[e * 3u + 2]};
+            };
+            for (uint8_t c : {0xD6, 0xD9, 0xDB, 0xDC, 0xE6, 0xE5, 0xE3, 0xE0}) EXPECT_EQ(dac(c), current(243)) << int(c);
+            for (uint8_t c : {0xD3, 0xD4, 0xDE, 0xDF}) EXPECT_EQ(dac(c), current(62)) << int(c);
+        } else {
+            EXPECT_EQ(t.g.flipper_last_frame[0], 3);
+            EXPECT_EQ(t.g.flipper_last_frame[1], 7);
+            EXPECT_EQ(t.g.flipper_once_more[0], 1);
+            EXPECT_EQ(t.g.flipper_once_more[1], 1);
+        }
+    }
 }
 
 }  // namespace
