@@ -1,7 +1,8 @@
 // A whole game of QUORVEL through the launcher and a harness script: two players of two
 // balls; the launch, "TRY AGAIN", level 1 to its end, level 2's bank three times with the
 // lock, gold bear, lolly pop, ouch and the gem, a mine on level 3 and the locked ball given
-// back, the four ramp rides, level 3's chain with the gravity target, the spring, brains and
+// back, the four ramp rides each paid once, level 3's chain with the gravity target, the
+// spring, the spiked pit that ends the first player's ball, the "2,000,000", brains and
 // hand, level 4's four gems and the teddy, the final sequence's 100M, level 5's cycle, the
 // scores between the players' balls, the end without "PRESS ENTER" and the scores printed
 // by the launcher against the dumps.
@@ -14,6 +15,17 @@ namespace {
 using rztest::Dump;
 using rztest::Script;
 using rztest::ScriptRun;
+
+// Lamp n's state in a dump, 5 and 6 (to be redrawn) read as 1 and 2.
+int lamp(const Dump& d, int n) {
+    std::smatch m;
+    if (!std::regex_search(d.json, m, std::regex(R"("lamps":\[([0-9,]*)\])"))) return -1;
+    std::stringstream list(m[1].str());
+    std::string v;
+    for (int k = 1; std::getline(list, v, ','); ++k)
+        if (k == n) return std::stoi(v) > 4 ? std::stoi(v) - 4 : std::stoi(v);
+    return -1;
+}
 
 struct Game : Script {
     // The ball over a 4 × 4 target at (x, y), at rest.
@@ -28,6 +40,13 @@ struct Game : Script {
         frame += wait;
     }
     void lose(int wait = 60) { ball(150, 396, 0, 300, wait); }
+    // A ball that scores a little and is lost after its ball save.
+    void short_ball() {
+        go();
+        target(233, 12);
+        now("set ball_save_timer 0");
+        lose();
+    }
 };
 
 TEST(QuorvelGame, TwoPlayersFromTheLaunchThroughEveryLevelToTheScores) {
@@ -56,7 +75,9 @@ TEST(QuorvelGame, TwoPlayersFromTheLaunchThroughEveryLevelToTheScores) {
         }
     }
     s.target(178, 100);
+    s.dump(26);                     // d26: gold bear
     s.target(281, 143);
+    s.dump(27);                     // d27: lolly pop
     s.ball(12, 306, 0, 0, 12);
     s.dump(7);                      // d7: ouch
     s.target(124, 85, 20);
@@ -65,28 +86,41 @@ TEST(QuorvelGame, TwoPlayersFromTheLaunchThroughEveryLevelToTheScores) {
     s.target(37, 32);
     s.wide(206, 280, 90);
     s.dump(9);                      // d9: BALL UNLOCKED AND READY
-    s.go();
-    // The four ramp rides.
-    s.ball(112, 30, 0, -60, 60);
+    s.go(0, 60);
+    // The four ramp rides, each dumped as it has carried the ball out.
+    s.ball(112, 4, 0, 300, 90);
     s.dump(10);                     // d10: after ALPHA
-    s.ball(155, 134, 0, -60, 60);
-    s.ball(267, 30, 0, -60, 60);
-    s.ball(261, 120, 0, -60, 100);
-    s.dump(11);                     // d11: after the four rides
-    // Level 3 on: gravity, the spring, the "2,000,000", brains and hand, level 4's gems, the
-    // teddy, the final sequence and level 5.
+    s.ball(155, 140, 0, -400, 90);
+    s.dump(21);                     // d21: after BETA
+    s.ball(267, 4, 0, 300, 90);
+    s.dump(22);                     // d22: after DELTA
+    s.ball(261, 126, 0, -400, 120);
+    s.dump(11);                     // d11: after GAMMA
+    // Level 3 on: gravity, the spring, then the spiked pit takes the first player's ball.
     s.target(62, 48);               // step 2: gravity lit
     s.target(95, 12, 20);
     s.dump(14);                     // d14: GRAVITY INCREASED
     for (auto [x, y] : {std::pair{95, 62}, {205, 25}, {81, 164}}) s.target(x, y);  // steps 3-5
     s.ball(288, 74, 0, 0, 60);      // the spring
     s.dump(15);                     // d15: SPRING - 15M
-    s.target(159, 64);              // "2,000,000"
-    s.target(61, 260);              // step 6
+    s.wide(222, 133, 30);
+    s.dump(23);                     // d23: held in the spiked pit
+    s.frame += 150;
+    s.dump(12);                     // d12: the ball was lost; SCORES, the second player's turn
+    s.short_ball();                 // player 2, ball 1
+    s.dump(24);                     // d24: SCORES, the first player's second ball
+    s.go();
+    // Level 3 to its end: the "2,000,000", brains and hand; level 4's gems, the teddy, the
+    // final sequence and level 5.
+    s.target(61, 260);              // step 6: the "2,000,000" lit
+    s.target(159, 64, 20);
+    s.dump(25);                     // d25: "2,000,000"
     s.target(46, 345);              // step 7: brains lit
     s.target(200, 44);
+    s.dump(28);                     // d28: brains
     s.target(263, 337);             // step 8: hand lit
     s.target(130, 112);
+    s.dump(29);                     // d29: hand
     s.target(25, 113, 20);          // step 9
     s.dump(16);                     // d16: level 4
     s.target(124, 85);
@@ -95,6 +129,7 @@ TEST(QuorvelGame, TwoPlayersFromTheLaunchThroughEveryLevelToTheScores) {
     for (int i = 0; i < 12; ++i) s.target(25, 113, 10);
     s.dump(17);                     // d17: NOW SHOOT TEDDY
     s.target(16, 84, 20);
+    s.dump(30);                     // d30: the teddy
     s.wide(100, 150);
     s.wide(153, 165);
     s.wide(190, 241, 20);
@@ -104,15 +139,8 @@ TEST(QuorvelGame, TwoPlayersFromTheLaunchThroughEveryLevelToTheScores) {
     for (auto [x, y] : {std::pair{233, 12}, {77, 96}, {51, 66}}) s.target(x, y);
     s.dump(20);                     // d20: level 5's cycle
     s.now("set ball_save_timer 0");
-    s.lose();                       // the first player's ball ends: the second player's turn
-    s.dump(12);                     // d12: SCORES
-    for (int i = 0; i < 2; ++i) {   // player 2 ball 1, player 1 ball 2, past their ball save
-        s.go();
-        s.target(233, 12);
-        s.now("set ball_save_timer 0");
-        s.lose();
-    }
-    s.go();
+    s.lose();                       // the first player's last ball
+    s.go();                         // player 2, ball 2
     s.target(233, 12);
     s.now("set ball_save_timer 0");
     s.dump(13);                     // d13: the last ball of the game, as it is lost
@@ -142,6 +170,8 @@ TEST(QuorvelGame, TwoPlayersFromTheLaunchThroughEveryLevelToTheScores) {
     EXPECT_EQ(d6.ball(0, "active"), 0);
     EXPECT_EQ(d6.num("wall_colour_bottom"), 0xEB);
     EXPECT_EQ(run.dump(7).message(), "OUCH - 5,000,000");
+    EXPECT_EQ(run.dump(26).message(), "GOLD BEAR 3M");
+    EXPECT_EQ(run.dump(27).message(), "LOLLY POP 2M");
     const Dump d8 = run.dump(8);
     EXPECT_EQ(d8.message(), "LEVEL 2 COMPLETE");
     EXPECT_EQ(d8.num("current_level"), 3);
@@ -150,18 +180,54 @@ TEST(QuorvelGame, TwoPlayersFromTheLaunchThroughEveryLevelToTheScores) {
     EXPECT_EQ(d9.message().rfind("BALL UNLOCKED AND READY", 0), 0u);
     EXPECT_EQ(d9.num("current_player"), 1);
     EXPECT_EQ(d9.num("locked_balls"), 0);
-    EXPECT_EQ(run.dump(10).num("ride_path"), 1);
-    const Dump d11 = run.dump(11);
-    EXPECT_EQ(d11.num("ride_phase"), 0);
-    EXPECT_EQ(d11.num("wall_colour_bottom"), 0xEB);
+    // Each ride pays its ramp's value × 5 on level 3 and leaves the ball in play at its exit.
+    const struct {
+        int dump, path, value;
+    } rides[] = {{10, 1, 250000}, {21, 2, 500000}, {22, 3, 750000}, {11, 4, 1000000}};
+    int64_t before = d9.score();
+    for (const auto& r : rides) {
+        const Dump d = run.dump(r.dump);
+        EXPECT_EQ(d.num("ride_path"), r.path);
+        EXPECT_EQ(d.num("ramp_value"), r.value);
+        EXPECT_EQ(d.score() - before, r.value) << "path " << r.path;
+        if (r.path <= 2) {
+            EXPECT_EQ(d.num("ride_phase"), 0);
+        }
+        EXPECT_EQ(d.num("wall_colour_bottom"), 0xEB) << "path " << r.path;
+        EXPECT_EQ(d.ball(0, "active"), 1) << "path " << r.path;
+        before = d.score();
+    }
     const Dump d14 = run.dump(14);
     EXPECT_EQ(d14.message(), "GRAVITY INCREASED");
     EXPECT_EQ(d14.num("gravity"), 5);
     EXPECT_EQ(run.dump(15).message(), "SPRING - 15M");
+    const Dump d23 = run.dump(23);
+    EXPECT_EQ(d23.message(), "BALL LOST IN SPIKED PIT");
+    EXPECT_EQ(lamp(d23, 60), 1);
+    const Dump d12 = run.dump(12);
+    EXPECT_EQ(d12.message().rfind("SCORES", 0), 0u);
+    EXPECT_NE(d12.message().find("GO PLAYER 2"), std::string::npos);
+    EXPECT_EQ(d12.num("current_player"), 2);
+    EXPECT_EQ(d12.num("ball_number"), 1);
+    EXPECT_EQ(d12.num("current_level"), 1);  // player 2's own level
+    EXPECT_EQ(lamp(d12, 60), 2);
+    const Dump d24 = run.dump(24);
+    EXPECT_NE(d24.message().find("GO PLAYER 1"), std::string::npos);
+    EXPECT_EQ(d24.num("current_player"), 1);
+    EXPECT_EQ(d24.num("ball_number"), 2);
+    EXPECT_EQ(d24.num("current_level"), 3);  // the first player's level again
+    EXPECT_EQ(d24.num("level_three_step"), 5);
+    const Dump d25 = run.dump(25);
+    EXPECT_EQ(d25.message(), "2,000,000");
+    EXPECT_EQ(run.dump(28).message(), "BRAINS!! - 12M");
+    EXPECT_EQ(run.dump(29).message(), "A HAND FOR 12M");
     const Dump d16 = run.dump(16);
     EXPECT_EQ(d16.message(), "LEVEL 3 COMPLETE");
     EXPECT_EQ(d16.num("current_level"), 4);
     EXPECT_EQ(run.dump(17).message(), "NOW SHOOT TEDDY");
+    const Dump d30 = run.dump(30);
+    EXPECT_EQ(d30.message(), "TEDDY WAS RUN OVER 15M");
+    EXPECT_EQ(d30.num("level_four_count"), 0);
     EXPECT_EQ(run.dump(18).message(), "LOCK THE BALL!!!");
     const Dump d19 = run.dump(19);
     EXPECT_EQ(d19.num("current_level"), 5);
@@ -170,11 +236,6 @@ TEST(QuorvelGame, TwoPlayersFromTheLaunchThroughEveryLevelToTheScores) {
     const Dump d20 = run.dump(20);
     EXPECT_EQ(d20.score() - d19.score(), 3000000);
     EXPECT_EQ(d20.num("level_five_step"), 0);
-    const Dump d12 = run.dump(12);
-    EXPECT_EQ(d12.message().rfind("SCORES", 0), 0u);
-    EXPECT_NE(d12.message().find("GO PLAYER 2"), std::string::npos);
-    EXPECT_EQ(d12.num("current_player"), 2);
-    EXPECT_EQ(d12.num("current_level"), 1);  // player 2's own level
     const Dump d13 = run.dump(13);
     EXPECT_EQ(d13.num("ball_number"), 2);
     EXPECT_EQ(d13.num("current_player"), 2);
