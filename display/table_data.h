@@ -55,14 +55,25 @@ struct PointPictureData {
     const uint8_t* data = nullptr;  // width × height colour bytes row by row
 };
 
-// One flipper's collision lines (FlipperLineShapes). A shape is a list of signed offsets
-// from the flipper's base point, each dy × 320 + dx; the map point of an offset is
-// base_y × 320 + base_x + offset counted from the first row of the whole 320×400 map (so a
-// shape of a lower flipper lies in the lower half of the map, the upper flipper's in the
-// upper half). Indexed by flipper angle 0 (up) to 9 (rest); entry 10 repeats entry 9.
+// The map is kept in two halves of 200 rows (64,000 points) each; a flipper's line shape
+// lies in one of them. A shape word is an offset from the flipper's base point inside the
+// half that holds the base, counted modulo 65536 as a 16-bit segment offset: the map point of
+// a word (counted from the first row of the whole map) is the half's first point + (the
+// base's offset in its half + word) mod 65536. A point past the map's end is not written.
+constexpr int32_t kMapHalfRows = 200;
+constexpr int32_t flipper_line_point(int32_t base_x, int32_t base_y, uint16_t word) {
+    const int32_t half = base_y >= kMapHalfRows ? kMapHalfRows : 0;
+    const int32_t anchor = (base_y - half) * int32_t(kPictureWidth) + base_x;
+    return half * int32_t(kPictureWidth) + ((anchor + word) & 0xFFFF);
+}
+
+// One flipper's collision lines (FlipperLineShapes): its base point (the anchor of its shape
+// words, flipper_line_point) and its shapes by flipper angle 0 (up) to 9 (rest); entry 10
+// repeats entry 9.
 struct FlipperLinesData {
     uint16_t base_x = 0, base_y = 0;
-    std::array<std::span<const int16_t>, 11> shape{};
+    std::array<std::span<const uint16_t>, 11> shape{};
+    int32_t point_of(uint16_t word) const { return flipper_line_point(base_x, base_y, word); }
 };
 
 // A glyph set of the dot text: one byte per glyph row, top row first, bit 7 the leftmost

@@ -24,11 +24,11 @@ void plot(Game& g, int32_t at, uint8_t colour) {
 // Writes `colour` at every point of a line's shape, and one row below it when the table
 // draws its lines twice.
 void plot_shape(Game& g, const display::FlipperLinesData& line, size_t angle, uint8_t colour) {
-    const int32_t base = int32_t(line.base_y) * display::kPictureWidth + line.base_x;
     const bool twice = g.table.flippers.line_twice;
-    for (int16_t offset : line.shape[angle]) {
-        plot(g, base + offset, colour);
-        if (twice) plot(g, base + offset + display::kPictureWidth, colour);
+    for (uint16_t word : line.shape[angle]) {
+        const int32_t at = line.point_of(word);
+        plot(g, at, colour);
+        if (twice) plot(g, at + display::kPictureWidth, colour);
     }
 }
 

@@ -169,8 +169,8 @@ TEST(KestrillData, FlippersAtTheirBases) {
         EXPECT_EQ(lines.base_x, bases[f][0]);
         EXPECT_EQ(lines.base_y, bases[f][1]);
         for (size_t a = 0; a <= 10; ++a)
-            for (int16_t o : lines.shape[a]) {
-                const int at = lines.base_y * 320 + lines.base_x + o, x = at % 320;
+            for (uint16_t o : lines.shape[a]) {
+                const int at = lines.point_of(o), x = at % 320;
                 (f == 0 ? left_max : right_min) = f == 0 ? std::max(left_max, x) : std::min(right_min, x);
             }
     }

@@ -18,15 +18,15 @@ using rztest::PhysicsRun;
 // base; frames of 2 bytes per plane row and 2 rows, every byte the frame's number + 1
 // (frame 12 is 21 bytes wide).
 struct Fixture {
-    std::vector<std::vector<int16_t>> shapes;
+    std::vector<std::vector<uint16_t>> shapes;
     std::vector<display::FlipperLinesData> lines;
     std::vector<std::vector<uint8_t>> frame_bytes;
     std::vector<display::SpriteData> frames;
 
     Fixture() {
         for (int a = 0; a < 11; ++a) {
-            std::vector<int16_t> s;
-            for (int i = 0; i < 5; ++i) s.push_back(int16_t(-std::min(a, 9) * 320 + i));
+            std::vector<uint16_t> s;  // negative offsets as 16-bit words
+            for (int i = 0; i < 5; ++i) s.push_back(uint16_t(-std::min(a, 9) * 320 + i));
             shapes.push_back(s);
         }
         for (auto [x, y] : {std::pair{93, 370}, {222, 370}, {147, 123}}) {
@@ -57,6 +57,28 @@ bool line_drawn(PhysicsRun& r, int x, int y, uint8_t colour) {
     for (int i = 0; i < 5; ++i)
         if (r.colour(x + i, y) != colour) return false;
     return true;
+}
+
+// A line word is an offset from the base inside the base's half of the map, modulo 65536:
+// anchors far from the flipper reach it with words above 32767, negative offsets are
+// words near 65536.
+TEST(Flippers, LineWordsFromTheBaseInsideItsHalfOfTheMap) {
+    const struct {
+        int base_x, base_y;
+        uint16_t word;
+        int x, y;
+    } cases[] = {
+        {2, 201, 60942, 144, 391},                // lower half, anchor 142h
+        {2, 202, 60649, 171, 391},                // anchor 282h
+        {93, 370, uint16_t(-5), 88, 370},          // a negative offset
+        {183, 131, uint16_t(-8 * 320), 183, 123},  // upper half
+        {2, 201, 0, 2, 201},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(display::flipper_line_point(c.base_x, c.base_y, c.word), c.y * 320 + c.x)
+            << c.base_x << "," << c.base_y << " + " << c.word;
+    // Past the 64,000 points of the lower half: beyond the map, never written.
+    EXPECT_GE(display::flipper_line_point(2, 201, 64000), int32_t(display::kPictureBytes));
 }
 
 TEST(Flippers, AtLoadTheyFallToRestErasingWhatTheySweep) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "display/lamps.h"
+#include "engine/flippers.h"
 #include "support.h"
 
 namespace {
@@ -12,6 +13,33 @@ using namespace tables::quorvel;
 using gtest_quorvel::Quorvel;
 using tables::shared::kLit;
 using tables::shared::kUnlit;
+
+// The flipper lines hang from the map anchors 142h (left) and 282h (right) of the lower half,
+// and every point of every angle lies inside its flipper's frames, drawn by move_flippers.
+TEST(QuorvelBlocks, FlipperLinesFromTheLowerHalfsAnchors) {
+    Quorvel p;
+    const engine::FlipperData data = definition().flipper_data();
+    ASSERT_EQ(data.lines.size(), 2u);
+    for (size_t side = 0; side < 2; ++side) {
+        const display::FlipperLinesData& line = data.lines[side];
+        EXPECT_EQ((line.base_y - 200) * 320 + line.base_x, side == 0 ? 0x142 : 0x282);
+        const display::SpriteData& frame = data.frames[4 * side];
+        for (size_t angle = 0; angle <= 10; ++angle)
+            for (uint16_t word : line.shape[angle]) {
+                const int at = line.point_of(word), x = at % 320, y = at / 320;
+                EXPECT_TRUE(x >= frame.x && x < frame.x + 4 * frame.bytes_per_row && y >= frame.y &&
+                            y < frame.y + frame.rows)
+                    << "side " << side << " angle " << angle << " point " << x << "," << y;
+            }
+    }
+    // At rest (after the fall from angle 2) the lines stand in the map in FFh.
+    for (int i = 0; i < 12; ++i) engine::move_flippers(p.g);
+    for (size_t side = 0; side < 2; ++side)
+        for (uint16_t word : data.lines[side].shape[9]) {
+            const int at = data.lines[side].point_of(word);
+            EXPECT_EQ(p.map(at % 320, at / 320), 0xFF);
+        }
+}
 
 TEST(QuorvelBlocks, TheBallSaveCountsDownToZero) {
     Quorvel p;

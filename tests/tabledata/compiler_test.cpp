@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "display/table_data.h"
 #include "tables/shared/palette_flippers.h"
 #include "tools/tablec/model.h"
 
@@ -150,7 +151,7 @@ TEST(TableCompiler, BadNumbersAndShapesOffThePictureAreRefusedWithTheirLine) {
         {"flipper f pivot 100,300 base 93,300 length 0 radius 5,3 angles -20,20 box 92,280 44,40 body 40h\n",
          "t.tbl:9: a flipper's length and radii are above 0"},
         {"flipper f pivot 100,300 base 93,0 length 30 radius 5,3 angles -20,20 box 92,280 44,40 body 40h\n",
-         "lies too far from the base for a 16-bit offset"},
+         "lies outside the half of the map of its base"},
     };
     for (const Case& c : cases) {
         const std::string p = first_problem(c.line);
@@ -202,9 +203,9 @@ TEST(TableCompiler, FlipperLinesAndFramesComeFromOneDescription) {
     const int frame_for_shape[4] = {0, 1, 2, 3};
     for (int k = 0; k < 4; ++k) {
         const tablec::Sprite& fr = f.frames[size_t(k)];
-        const std::vector<int16_t>& shape = f.shapes[size_t(f.shape_of[size_t(3 * frame_for_shape[k])])];
-        for (int16_t o : shape) {
-            const int abs = f.base_y * tablec::kW + f.base_x + o;
+        const std::vector<uint16_t>& shape = f.shapes[size_t(f.shape_of[size_t(3 * frame_for_shape[k])])];
+        for (uint16_t o : shape) {
+            const int abs = display::flipper_line_point(f.base_x, f.base_y, o);
             const int x = abs % tablec::kW - fr.x, y = abs / tablec::kW - fr.y;
             ASSERT_TRUE(x >= 0 && x < 4 * fr.b && y >= 0 && y < fr.h);
             const int col = fr.at(x, y);
@@ -212,7 +213,7 @@ TEST(TableCompiler, FlipperLinesAndFramesComeFromOneDescription) {
         }
     }
     // The picture shows the flipper at rest.
-    const int rest = f.base_y * tablec::kW + f.base_x + f.shapes[size_t(f.shape_of[9])][0];
+    const int rest = display::flipper_line_point(f.base_x, f.base_y, f.shapes[size_t(f.shape_of[9])][0]);
     EXPECT_GE(c.picture[size_t(rest)], 0x40);
     EXPECT_LE(c.picture[size_t(rest)], 0x43);
 }

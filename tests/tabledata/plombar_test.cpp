@@ -164,8 +164,8 @@ TEST(PlombarData, FlipperFramesCoverTheirLines) {
         }
         for (int a = 0; a <= 10; ++a) {
             EXPECT_GE(lines.shape[size_t(a)].size(), 40u);
-            for (int16_t o : lines.shape[size_t(a)]) {
-                const int abs = lines.base_y * 320 + lines.base_x + o;
+            for (uint16_t o : lines.shape[size_t(a)]) {
+                const int abs = lines.point_of(o);
                 const int x = abs % 320, y = abs / 320;
                 // The engine draws each point and the one below it.
                 for (int yy = y; yy <= y + 1; ++yy) {
@@ -181,7 +181,7 @@ TEST(PlombarData, FlipperFramesCoverTheirLines) {
     }
     // The upper flipper has four shapes: angles 0-1, 2-4, 5-7, 8-10.
     const display::FlipperLinesData& up = T().flipper_lines[2];
-    std::set<const int16_t*> distinct;
+    std::set<const uint16_t*> distinct;
     for (int a = 0; a <= 10; ++a) distinct.insert(up.shape[size_t(a)].data());
     EXPECT_EQ(distinct.size(), 4u);
     EXPECT_EQ(up.shape[0].data(), up.shape[1].data());

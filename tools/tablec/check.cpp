@@ -2,6 +2,7 @@
 // flippers and the sprites.
 #include <sstream>
 
+#include "display/table_data.h"
 #include "tables/shared/palette_flippers.h"
 #include "tools/tablec/model.h"
 
@@ -63,8 +64,8 @@ std::vector<std::string> validate(const Source& s, const Compiled& c) {
         const Rect box{src.box_x, src.box_y, src.box_x + src.box_w - 1, src.box_y + src.box_h - 1};
         for (size_t si = 0; si < f.shapes.size(); ++si) {
             if (f.shapes[si].empty()) out.push_back(src.where + ": flipper " + src.name + " has an empty line shape");
-            for (int16_t o : f.shapes[si]) {
-                const int abs = f.base_y * kW + f.base_x + o;
+            for (uint16_t o : f.shapes[si]) {
+                const int abs = display::flipper_line_point(f.base_x, f.base_y, o);
                 const int x = abs % kW, y = abs / kW;
                 for (int dy = 0; dy <= (p.double_lines ? 1 : 0); ++dy) {
                     const int yy = y + dy;

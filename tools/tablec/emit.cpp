@@ -60,11 +60,11 @@ void emit_table(const Compiled& c, const std::string& cpp_path, const std::strin
     for (size_t f = 0; f < c.flippers.size(); ++f) {
         const CompiledFlipper& cf = c.flippers[f];
         for (size_t s = 0; s < cf.shapes.size(); ++s)
-            array(o, "int16_t", "kFlipper" + std::to_string(f) + "Shape" + std::to_string(s), cf.shapes[s]);
+            array(o, "uint16_t", "kFlipper" + std::to_string(f) + "Shape" + std::to_string(s), cf.shapes[s]);
         lines_init << "    FlipperLinesData{" << cf.base_x << ", " << cf.base_y << ", {{";
         for (size_t a = 0; a < 11; ++a) {
             const std::string nm = "kFlipper" + std::to_string(f) + "Shape" + std::to_string(cf.shape_of[a]);
-            lines_init << (a ? ", " : "") << "std::span<const int16_t>(" << nm << ", "
+            lines_init << (a ? ", " : "") << "std::span<const uint16_t>(" << nm << ", "
                        << cf.shapes[size_t(cf.shape_of[a])].size() << ")";
         }
         lines_init << "}}},\n";

@@ -105,7 +105,7 @@ struct Lamp {
 struct Flipper {
     std::string name;
     Pt pivot;                       // centre of the pivot end
-    int base_x = 0, base_y = 0;     // base point of the line offsets
+    int base_x = 0, base_y = 0;     // base point (anchor) of the line words in its half of the map
     double length = 40, r_pivot = 6, r_tip = 3;
     double angle_up = 0, angle_rest = 0;  // degrees; direction from pivot to tip, y down
     int box_x = 0, box_y = 0, box_w = 0, box_h = 0;  // frame position and size
@@ -216,7 +216,7 @@ struct Sprite {
 
 struct CompiledFlipper {
     int base_x = 0, base_y = 0;
-    std::vector<std::vector<int16_t>> shapes;  // distinct shapes
+    std::vector<std::vector<uint16_t>> shapes;  // distinct shapes (words, display::flipper_line_point)
     std::array<int, 11> shape_of{};            // index into shapes by angle
     std::array<Sprite, 4> frames;
 };

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "display/table_data.h"
 #include "tables/shared/palette_flippers.h"
 #include "tools/tablec/model.h"
 
@@ -513,7 +514,7 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
                 flipper_points(f, f.angle_of(a), [&](int x, int y, double, bool, bool) {
                     if (x >= 0 && x < kW && y >= 0 && y < kH) in[size_t(y) * kW + size_t(x)] = true;
                 });
-                std::vector<int16_t> offs;
+                std::vector<uint16_t> offs;
                 for (int y = 0; y < kH; ++y)
                     for (int x = 0; x < kW; ++x) {
                         if (!in[size_t(y) * kW + size_t(x)]) continue;
@@ -521,11 +522,12 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
                                           !in[size_t(y) * kW + size_t(x + 1)] || !in[size_t(y - 1) * kW + size_t(x)] ||
                                           !in[size_t(y + 1) * kW + size_t(x)];
                         if (!edge) continue;
-                        const int off = (y - f.base_y) * kW + (x - f.base_x);
-                        if (off < INT16_MIN || off > INT16_MAX)
+                        // A word from the base inside the base's half of the map.
+                        const int half = f.base_y >= display::kMapHalfRows ? display::kMapHalfRows : 0;
+                        if (y < half || y >= half + display::kMapHalfRows)
                             throw SourceError(f.where + ": flipper " + f.name + " line point (" + std::to_string(x) +
-                                              ", " + std::to_string(y) + ") lies too far from the base for a 16-bit offset");
-                        offs.push_back(int16_t(off));
+                                              ", " + std::to_string(y) + ") lies outside the half of the map of its base");
+                        offs.push_back(uint16_t(((y - half) * kW + x) - ((f.base_y - half) * kW + f.base_x)));
                     }
                 shape_index[a] = int(cf.shapes.size());
                 cf.shapes.push_back(offs);
