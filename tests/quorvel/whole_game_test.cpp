@@ -32,8 +32,9 @@ struct Game : Script {
     void target(int x, int y, int wait = 12) { ball(x - 5, y - 5, 0, 0, wait); }
     // The ball put onto a lamp-record point of a shape-1 target (26 × 9).
     void wide(int x, int y, int wait = 12) { ball(x + 6, y - 4, 0, 0, wait); }
-    // Launch from the bottom: Space held, then let go.
-    void go(int n = 0, int wait = 30) {
+    // Launch from the bottom: Space held, then let go; the ball flies only a few frames before
+    // the next command places it.
+    void go(int n = 0, int wait = 14) {
         at(frame, "press space");
         at(frame + 10, "release space");
         if (n) at(frame + 12, "dump d" + std::to_string(n) + ".json");
@@ -86,7 +87,7 @@ TEST(QuorvelGame, TwoPlayersFromTheLaunchThroughEveryLevelToTheScores) {
     s.target(37, 32);
     s.wide(206, 280, 90);
     s.dump(9);                      // d9: BALL UNLOCKED AND READY
-    s.go(0, 60);
+    s.go();
     // The four ramp rides, each dumped as it has carried the ball out.
     s.ball(112, 4, 0, 300, 90);
     s.dump(10);                     // d10: after ALPHA
