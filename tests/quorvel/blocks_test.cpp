@@ -37,7 +37,7 @@ TEST(QuorvelBlocks, FlipperLinesFromTheLowerHalfsAnchors) {
     for (size_t side = 0; side < 2; ++side)
         for (uint16_t word : data.lines[side].shape[9]) {
             const int at = data.lines[side].point_of(word);
-            EXPECT_EQ(p.map(at % 320, at / 320), 0xFF);
+            EXPECT_EQ(p.map_at(at % 320, at / 320), 0xFF);
         }
 }
 
