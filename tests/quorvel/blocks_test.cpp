@@ -3,9 +3,11 @@
 // with "TRY AGAIN", the lock's free ball and the scores between players.
 #include <gtest/gtest.h>
 
+#include "../engine/status_pictures.h"
 #include "display/lamps.h"
 #include "engine/flippers.h"
 #include "support.h"
+#include "table_data/quorvel_data.h"
 
 namespace {
 
@@ -306,6 +308,11 @@ TEST(QuorvelEndOfBall, TheNextPlayerWithTheScoresAndAllSixtyLamps) {
     EXPECT_EQ(p.lamp(55), kLit);      // to be drawn again
     EXPECT_EQ(p.r.cycling_buffer[0], LevelPalette[0][0] >> 2);
     EXPECT_EQ(p.g.PlayerSaveAreas[0].score(), 1234u);
+}
+
+// The status line shows QUORVEL's own slime digits in the strip, and P its pause plaque.
+TEST(QuorvelStatusLine, OwnScoreDigitsInTheStripAndPausePicture) {
+    rztest::expect_own_status_pictures(definition(), display::quorvel_table_data());
 }
 
 }  // namespace
