@@ -1,5 +1,6 @@
 // DELVANE's picture and data against the places and limits its rules and engine forms fix.
 #include <gtest/gtest.h>
+#include "../engine/map_points.h"
 
 #include <algorithm>
 #include <set>
@@ -17,12 +18,7 @@ bool is_wall(uint8_t c) { return c >= 0xD0 && c <= 0xFD && !(c >= 0xD3 && c <= 0
 bool is_rail(uint8_t c) { return c >= 0xB0 && c <= 0xBB; }
 bool is_trigger(uint8_t c) { return c >= 0xBC && c <= 0xCF; }
 
-std::set<uint8_t> under_box(int x, int y) {
-    std::set<uint8_t> c;
-    for (int r = 0; r < 14; ++r)
-        for (int k = 0; k < 15; ++k) c.insert(data().at(x + k, y + r));
-    return c;
-}
+std::set<uint8_t> under_box(int x, int y) { return rztest::colours_under_ball(data(), x, y); }
 
 TEST(DelvaneData, ServeEjectsAndPlunger) {
     // The serve and the TENSE DECK eject are clear of walls and triggers on the playfield; the

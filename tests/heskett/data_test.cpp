@@ -1,5 +1,6 @@
 // HESKETT's picture and data against the places and limits its rules and engine forms fix.
 #include <gtest/gtest.h>
+#include "../engine/map_points.h"
 
 #include <set>
 
@@ -13,13 +14,7 @@ namespace {
 
 const display::TableData& data() { return display::heskett_table_data(); }
 
-std::set<uint8_t> under_box(int x, int y) {
-    std::set<uint8_t> c;
-    for (int r = 0; r < 14; ++r)
-        for (int k = 0; k < 15; ++k)
-            if (x + k >= 0 && x + k < 320 && y + r >= 0 && y + r < 400) c.insert(data().at(x + k, y + r));
-    return c;
-}
+std::set<uint8_t> under_box(int x, int y) { return rztest::colours_under_ball(data(), x, y); }
 
 bool is_wall(uint8_t c) { return c >= 0xD0 && c <= 0xEF && !(c >= 0xD3 && c <= 0xE6); }
 

@@ -3,6 +3,7 @@
 // tell elements apart, the hook colours by height, the flippers at their bases, the plunger
 // row, the intro's lamps and the strip's dot colours.
 #include <gtest/gtest.h>
+#include "../engine/map_points.h"
 
 #include <algorithm>
 #include <set>
@@ -36,19 +37,12 @@ bool ball_free(int x, int y, bool upper = false) {
 // The element colours under the ball box at (x, y).
 std::set<uint8_t> elements_under(int x, int y) {
     std::set<uint8_t> s;
-    for (int r = 0; r < 14; ++r)
-        for (int c = 0; c < 15; ++c)
-            if (element(T().at(x + c, y + r))) s.insert(T().at(x + c, y + r));
+    for (uint8_t c : rztest::colours_under_ball(T(), x, y))
+        if (element(c)) s.insert(c);
     return s;
 }
 
-std::vector<std::pair<int, int>> points_of(uint8_t colour) {
-    std::vector<std::pair<int, int>> p;
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 320; ++x)
-            if (T().at(x, y) == colour) p.push_back({x, y});
-    return p;
-}
+std::vector<std::pair<int, int>> points_of(uint8_t colour) { return rztest::points_of(T(), colour); }
 
 TEST(KestrillData, HasEveryPart) {
     const display::TableData& t = T();

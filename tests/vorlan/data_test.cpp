@@ -2,6 +2,7 @@
 // rely on: where the rules put balls, the rail gate, the thresholds that tell elements
 // apart, the hook colours by height, the flippers at their bases.
 #include <gtest/gtest.h>
+#include "../engine/map_points.h"
 
 #include <set>
 #include <vector>
@@ -31,13 +32,7 @@ bool ball_free(int x, int y, bool upper = false) {
 }
 
 // Every point of a colour.
-std::vector<std::pair<int, int>> points_of(uint8_t colour) {
-    std::vector<std::pair<int, int>> p;
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 320; ++x)
-            if (T().at(x, y) == colour) p.push_back({x, y});
-    return p;
-}
+std::vector<std::pair<int, int>> points_of(uint8_t colour) { return rztest::points_of(T(), colour); }
 
 TEST(VorlanData, HasEveryPart) {
     const display::TableData& t = T();
