@@ -470,11 +470,8 @@ void delvane_leave_ramp_handler(Game& g, uint8_t colour) {
 
 namespace {
 // A handler that also counts its contacts.
-template <Handler H>
-void counted(Game& g, uint8_t colour) {
-    ++rules_of(g).element_hits[size_t(colour - 0xAA) % 90];
-    H(g, colour);
-}
+template <engine::ElementHandler H>
+constexpr engine::ElementHandler counted = shared::counted_in<rules_of, H>;
 }  // namespace
 
 const engine::TriggerJumpTable TriggerJumpTable = [] {

@@ -175,10 +175,7 @@ void heskett_deflector_handler(Game& g, uint8_t) {
 namespace {
 // A handler that also counts its contacts.
 template <engine::ElementHandler H>
-void counted(Game& g, uint8_t colour) {
-    ++rules_of(g).element_hits[size_t(colour - 0xAA) % 86];
-    H(g, colour);
-}
+constexpr engine::ElementHandler counted = shared::counted_in<rules_of, H>;
 }  // namespace
 
 const engine::TriggerJumpTable TriggerJumpTable = [] {

@@ -616,10 +616,7 @@ void quorvel_rules_tail(Game& g) {
 namespace {
 // A handler that also counts its contacts.
 template <engine::ElementHandler H>
-void counted(Game& g, uint8_t colour) {
-    ++rules_of(g).element_hits[size_t(colour - 0xAA) % 90];
-    H(g, colour);
-}
+constexpr engine::ElementHandler counted = shared::counted_in<rules_of, H>;
 
 void bank_cooldown(Game& g, uint8_t) { cooldown(g, 15); }
 }  // namespace

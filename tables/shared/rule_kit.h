@@ -13,6 +13,15 @@
 
 namespace tables::shared {
 
+// A handler that also counts its contacts in the rules' `element_hits` (by colour - AAh), for
+// the play check: `RulesOf` is the table's rules_of.
+template <auto RulesOf, engine::ElementHandler H>
+void counted_in(engine::Game& g, uint8_t colour) {
+    auto& hits = RulesOf(g).element_hits;
+    ++hits[size_t(colour - engine::kFirstJumpColour) % hits.size()];
+    H(g, colour);
+}
+
 // The ball a handler works on, as the scan hands it over (CurrentBall): position, velocity,
 // level and trigger cooldown; `override` is set when the handler moved it or changed its
 // velocity.

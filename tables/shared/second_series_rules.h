@@ -41,10 +41,7 @@ void place_ball(engine::Game& g, int16_t x, int16_t y, int16_t vx, int16_t vy);
 
 // A handler that also counts its contacts (SecondSeriesRules::element_hits).
 template <engine::ElementHandler H>
-void counted(engine::Game& g, uint8_t colour) {
-    ++series_rules(g).element_hits[size_t(colour - engine::kFirstJumpColour) % 90];
-    H(g, colour);
-}
+constexpr engine::ElementHandler counted = counted_in<series_rules, H>;
 
 // ---- named variables for the harness ----
 // The hole timers as "kickout_timer[i]", each also registered with the engine's hole handling.
