@@ -104,21 +104,7 @@ TEST(KestrillData, EachHoleKeepsItsBallClearOfOtherElements) {
 
 TEST(KestrillData, ElementsWhereTheRulesTellThemApart) {
     // Multiplier lanes: a ball over each patch of C1h sits in its own lane by x.
-    std::vector<std::pair<int, int>> spans;
-    for (int x = 0; x < 320; ++x) {
-        bool here = false;
-        for (int y = 0; y < 400 && !here; ++y) here = T().at(x, y) == 0xC1;
-        if (!here) continue;
-        if (!spans.empty() && spans.back().second == x - 1) spans.back().second = x;
-        else spans.push_back({x, x});
-    }
-    ASSERT_EQ(spans.size(), 4u);
-    const int band_lo[4] = {0, 121, 144, 171}, band_hi[4] = {120, 143, 170, 319};
-    for (size_t lane = 0; lane < 4; ++lane) {
-        const int ball_x = (spans[lane].first + spans[lane].second) / 2 - 7;
-        EXPECT_GE(ball_x, band_lo[lane]) << lane;
-        EXPECT_LE(ball_x, band_hi[lane]) << lane;
-    }
+    rztest::expect_lanes_within(T(), 0xC1, {0, 121, 144, 171}, {120, 143, 170, 319});
     // The cats: the face reaches a ball at every height of the three targets (by its y:
     // below 225, below 238, else), with a wall right behind it.
     int top = 400, bottom = -1;

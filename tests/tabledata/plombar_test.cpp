@@ -1,6 +1,7 @@
 // PLOMBAR's compiled table data against the positions and colours its rules and the engine
 // rely on.
 #include <gtest/gtest.h>
+#include "../engine/map_points.h"
 
 #include <algorithm>
 #include <set>
@@ -109,21 +110,7 @@ TEST(PlombarData, EveryElementColourIsOnThePicture) {
 
 TEST(PlombarData, ElementsWhereTheRulesTellThemApart) {
     // Multiplier lanes: a ball over each patch of C1h sits in its own lane by x.
-    std::vector<std::pair<int, int>> spans;  // column spans of the C1h patches
-    for (int x = 0; x < 320; ++x) {
-        bool here = false;
-        for (int y = 0; y < 400 && !here; ++y) here = T().at(x, y) == 0xC1;
-        if (!here) continue;
-        if (!spans.empty() && spans.back().second == x - 1) spans.back().second = x;
-        else spans.push_back({x, x});
-    }
-    ASSERT_EQ(spans.size(), 4u);
-    const int band_lo[4] = {0, 126, 152, 177}, band_hi[4] = {125, 151, 176, 319};
-    for (int lane = 0; lane < 4; ++lane) {
-        const int ball_x = (spans[size_t(lane)].first + spans[size_t(lane)].second) / 2 - 7;
-        EXPECT_GE(ball_x, band_lo[lane]);
-        EXPECT_LE(ball_x, band_hi[lane]);
-    }
+    rztest::expect_lanes_within(T(), 0xC1, {0, 126, 152, 177}, {125, 151, 176, 319});
     // Clown targets: the bank covers the heights of all six targets (by the ball's y).
     int top = 400, bottom = -1;
     for (int y = 0; y < 400; ++y)

@@ -98,21 +98,7 @@ TEST(VorlanData, TheRailGateCellsAreTheGatesPassableForThePlayfield) {
 
 TEST(VorlanData, ElementsWhereTheRulesTellThemApart) {
     // S-T-A-R: a ball over each patch of C1h sits in its own lane by x.
-    std::vector<std::pair<int, int>> spans;
-    for (int x = 0; x < 320; ++x) {
-        bool here = false;
-        for (int y = 0; y < 400 && !here; ++y) here = T().at(x, y) == 0xC1;
-        if (!here) continue;
-        if (!spans.empty() && spans.back().second == x - 1) spans.back().second = x;
-        else spans.push_back({x, x});
-    }
-    ASSERT_EQ(spans.size(), 4u);
-    const int band_lo[4] = {0, 112, 135, 157}, band_hi[4] = {111, 134, 156, 319};
-    for (size_t lane = 0; lane < 4; ++lane) {
-        const int ball_x = (spans[lane].first + spans[lane].second) / 2 - 7;
-        EXPECT_GE(ball_x, band_lo[lane]);
-        EXPECT_LE(ball_x, band_hi[lane]);
-    }
+    rztest::expect_lanes_within(T(), 0xC1, {0, 112, 135, 157}, {111, 134, 156, 319});
     // An outlane on each side of x 145; the deflector to the right of the middle line.
     bool left = false, right = false;
     for (const auto& [x, y] : points_of(0xCC)) (x + 7 < 145 ? left : right) = true;
