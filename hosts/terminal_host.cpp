@@ -64,14 +64,28 @@ TerminalHost::TerminalHost(Program& program, plat::Machine& m, const HostOptions
 
 bool TerminalHost::open(std::string& error) {
     std::setlocale(LC_ALL, "");
+    // The screen is drawn with the terminal's cursor moves: written into a file or a pipe, or
+    // on a terminal that cannot move its cursor, it would be escape codes or nothing.
+    if (!isatty(STDOUT_FILENO)) {
+        error = "standard output is not a terminal";
+        return false;
+    }
+    const char* term = std::getenv("TERM");
+    if (!term || !*term) term = "vt100";
     input_is_terminal_ = isatty(STDIN_FILENO);
     if (input_is_terminal_ && tcgetattr(STDIN_FILENO, &g_saved_modes) == 0) g_have_saved_modes = true;
     std::signal(SIGWINCH, on_resize);
-    const char* term = std::getenv("TERM");
-    SCREEN* s = newterm(term && *term ? term : "vt100", stdout, stdin);
+    SCREEN* s = newterm(term, stdout, stdin);
     if (!s) s = newterm("vt100", stdout, stdin);
     if (!s) {
         error = "cannot use the terminal (TERM is unknown)";
+        return false;
+    }
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    if (!cup || cup == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(s);
+        error = std::string("the terminal (TERM=") + term + ") cannot place its cursor";
         return false;
     }
     screen_ = s;
@@ -110,6 +124,14 @@ TerminalHost::~TerminalHost() {
     endwin();
     HostBase::set_emergency_restore(nullptr);
     delscreen(static_cast<SCREEN*>(screen_));
+    // What the program printed stays in the shell, after the screen it gave up.
+    std::string text;
+    for (char c : printed_) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) text += c;
+        else append_utf8(text, cp437_to_unicode(b));
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
 }
 
@@ -155,8 +177,9 @@ void TerminalHost::show_screen() {
         clearok(stdscr, TRUE);
     }
     const int rows = LINES, columns = COLS;
-    const bool too_small = rows < kRows || columns < kColumns;
-    const int shown_rows = too_small ? std::min(rows - 1, kRows) : kRows;
+    // 24 rows (most terminals' default) show all but the bottom bar, which holds no choice.
+    const bool too_small = rows < kRows - 1 || columns < kColumns;
+    const int shown_rows = too_small ? std::min(rows - 1, kRows) : std::min(rows, kRows);
     erase();
     for (int y = 0; y < shown_rows; ++y) {
         for (int x = 0; x < std::min(columns, kColumns); ++x) {
@@ -200,11 +223,13 @@ void TerminalHost::show_screen() {
 
 void TerminalHost::on_print(std::string_view text) {
     // Printed text goes into the picture the host draws: written after the screen from the
-    // BIOS cursor on, as the console shows it.
+    // BIOS cursor on, as the console shows it. It is kept too, and written to standard
+    // output once the terminal is given back: the screen vanishes then, the text must not.
     if (!open_) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return;
     }
+    printed_ += text;
     show_screen();
     int row = m_.rd8(plat::FarPtr(plat::addr::kBiosDataSeg, 0x51));
     int column = m_.rd8(plat::FarPtr(plat::addr::kBiosDataSeg, 0x50));

@@ -1,8 +1,10 @@
 // The terminal host: shows 80x25 text memory in the terminal through ncurses (terminfo:
 // colours, box drawing and the cursor on any terminal type) and turns terminal input into
 // keyboard scan codes. Ctrl+C, SIGTERM and SIGHUP ask the program to leave; the terminal is
-// restored on every way out. A terminal smaller than 80x25 shows what fits and says so; end
-// of input asks the program to leave.
+// restored on every way out, and what the program printed is then written to standard
+// output. A terminal of 80x24 shows all but the bottom row; a smaller one shows what fits
+// and says so. A terminal that cannot place its cursor, or standard output that is no
+// terminal, is refused. End of input asks the program to leave.
 #pragma once
 
 #include <string>
@@ -17,7 +19,8 @@ public:
     ~TerminalHost() override;
     bool open(std::string& error);
     void on_retrace(plat::Machine& m, uint64_t frame) override;
-    // Printed text appears on the screen from the BIOS cursor on.
+    // Printed text appears on the screen from the BIOS cursor on, and in the shell after the
+    // terminal is given back (the program's last words stay visible).
     void on_print(std::string_view text) override;
 
     // Gives the terminal back (modes restored, cursor shown) while another program runs in
@@ -37,6 +40,7 @@ private:
     bool input_ended_ = false;
     int colours_ = 8;
     std::string input_;
+    std::string printed_;  // all the program printed, in code page 437
     int64_t last_input_ns_ = 0;
     int64_t start_ns_ = 0;
 };

@@ -1,7 +1,9 @@
 // The help program of the setup: a small pager over the instructions. Started under the
 // names the setup's language modules give, each showing its language: helpme.exe English,
-// hilfe.com German, aidezmoi.com French, ayudas.com Spanish (any other name: English). Keys: Space, Page Down, Down, Enter: on;
-// Page Up, Up, Backspace: back; Home, End; Esc or Q: leave.
+// hilfe.com German, aidezmoi.com French, ayudas.com Spanish (any other name: English). The
+// lines are wrapped at blanks to the terminal's width; the status bar speaks the language.
+// Keys: Space, Page Down, Down, Enter: on; Page Up, Up, Backspace: back; Home, End; Esc or
+// Q: leave. Not in a terminal, it prints the text whole.
 #include <curses.h>
 #include <unistd.h>
 
@@ -10,29 +12,59 @@
 #include <clocale>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "setup/help/help_text.h"
 
 namespace {
 
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            if (start < text.size()) lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
+// The number of characters of a UTF-8 text (each one column wide in these texts).
+size_t columns_of(std::string_view s) {
+    size_t n = 0;
+    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// The first `columns` characters of a UTF-8 text.
+std::string first_columns(const std::string& s, size_t columns) {
+    size_t n = 0, i = 0;
+    for (; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && n++ == columns) break;
     }
-    return lines;
+    return s.substr(0, i);
+}
+
+// The text's lines, each longer than `width` columns broken at blanks (a word longer than
+// the width at the width itself); a continued line keeps the first one's indentation.
+std::vector<std::string> wrap_lines(const std::string& text, size_t width) {
+    width = std::max<size_t>(width, 8);
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const size_t indent = std::min(line.find_first_not_of(' ') == std::string::npos ? 0 : line.find_first_not_of(' '),
+                                       width / 2);
+        while (columns_of(line) > width) {
+            const std::string head = first_columns(line, width + 1);
+            size_t cut = head.rfind(' ');
+            while (cut != std::string::npos && cut > 0 && head[cut - 1] == ' ') --cut;
+            if (cut == std::string::npos || cut <= indent) cut = first_columns(line, width).size();
+            out.push_back(line.substr(0, cut));
+            size_t rest = cut;
+            while (rest < line.size() && line[rest] == ' ') ++rest;
+            line = std::string(indent, ' ') + line.substr(rest);
+        }
+        out.push_back(line);
+    }
+    return out;
 }
 
 // The text of the language the program's name stands for.
-const char* text_for(const char* argv0) {
+const help::HelpText& text_for(const char* argv0) {
     std::string name = argv0 ? argv0 : "";
     if (const size_t slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
     for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -49,13 +81,13 @@ int main(int argc, char** argv) {
         std::printf("usage: %s\nShows how to install, set up and play; Esc leaves.\n", argv[0]);
         return 0;
     }
-    const std::string text = text_for(argc > 0 ? argv[0] : nullptr);
+    const help::HelpText& help_text = text_for(argc > 0 ? argv[0] : nullptr);
+    const std::string text = help_text.text;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs(text.c_str(), stdout);  // not a terminal: the text as it is
         return 0;
     }
     std::setlocale(LC_ALL, "");
-    const auto lines = split_lines(text);
     set_escdelay(25);
     if (!initscr()) {
         std::fputs(text.c_str(), stdout);
@@ -67,17 +99,17 @@ int main(int argc, char** argv) {
     curs_set(0);
     int top = 0;
     for (;;) {
+        const auto lines = wrap_lines(text, size_t(std::max(COLS, 1)));
         const int page = std::max(LINES - 1, 1);
         const int last_top = std::max(int(lines.size()) - page, 0);
         top = std::clamp(top, 0, last_top);
         erase();
-        for (int y = 0; y < page && top + y < int(lines.size()); ++y)
-            mvaddnstr(y, 0, lines[size_t(top + y)].c_str(), COLS);
-        const std::string status = " Lines " + std::to_string(top + 1) + "-" +
-                                   std::to_string(std::min(top + page, int(lines.size()))) + " of " +
-                                   std::to_string(lines.size()) + "   Space/PgDn: on   PgUp: back   Esc: leave ";
+        for (int y = 0; y < page && top + y < int(lines.size()); ++y) mvaddstr(y, 0, lines[size_t(top + y)].c_str());
+        const std::string status = " " + std::string(help_text.lines) + " " + std::to_string(top + 1) + "-" +
+                                   std::to_string(std::min(top + page, int(lines.size()))) + " " + help_text.of +
+                                   " " + std::to_string(lines.size()) + "   " + help_text.keys + " ";
         attrset(A_REVERSE);
-        mvaddnstr(LINES - 1, 0, status.c_str(), COLS);
+        mvaddstr(LINES - 1, 0, first_columns(status, size_t(std::max(COLS, 1))).c_str());
         attrset(A_NORMAL);
         refresh();
         const int k = getch();

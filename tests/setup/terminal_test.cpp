@@ -8,10 +8,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -122,15 +126,44 @@ fs::path fresh_drive(const std::string& name, bool driver_base) {
 
 // Starts the setup on drive `c` in a new pseudo-terminal of `size`; returns the child's id
 // (negative when the terminal could not be made) and the terminal's master side in `master`.
-pid_t start_setup(const fs::path& c, winsize size, int& master) {
+// `program` is the setup's file, `data` the folder after -p.
+// `term` is the terminal's type; with `no_input` standard input is /dev/null.
+pid_t start_setup(const fs::path& c, winsize size, int& master, const std::string& program = SETUP_PATH,
+                  const std::string& data = "C:\\", const char* term = "xterm", bool no_input = false) {
     const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
     if (pid == 0) {
-        setenv("TERM", "xterm", 1);
+        if (no_input) {
+            const int null = open("/dev/null", O_RDONLY);
+            if (null < 0 || dup2(null, STDIN_FILENO) < 0) _exit(126);
+        }
+        setenv("TERM", term, 1);
         setenv("RIZUROV_DRIVE_C", c.c_str(), 1);
-        execl(SETUP_PATH, "setup", "-p", "C:\\", static_cast<char*>(nullptr));
+        execl(program.c_str(), "setup", "-p", data.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     return pid;
+}
+
+// Reads the rest of the child's output (until the terminal closes) and waits for it; returns
+// its exit code (-1 when it did not exit by itself).
+int finish(int master, pid_t pid, std::string& seen) {
+    char buf[4096];
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 10000) <= 0) break;
+        const ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        seen.append(buf, size_t(n));
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// What the terminal shows after the program left its alternate screen for the last time.
+std::string after_the_screen(const std::string& out) {
+    const size_t at = out.rfind("\x1b[?1049l");
+    return at == std::string::npos ? std::string() : out.substr(at);
 }
 
 // Ctrl+C (the terminal turns it into an interrupt), the rest of the output read, and the
@@ -186,21 +219,51 @@ TEST(SetupInATerminal, ArrowsMoveAndCtrlCLeavesWithTheTerminalRestored) {
 }
 
 TEST(SetupInATerminal, TheEndOfInputLeavesWithoutSaving) {
-    const fs::path c = fs::temp_directory_path() / ("setup_eof_" + std::to_string(getpid()));
-    fs::create_directories(c);
-    const std::string cmd = "TERM=xterm RIZUROV_DRIVE_C=" + c.string() + " " + SETUP_PATH +
-                            " -p 'C:\\' </dev/null >/dev/null 2>&1";
+    const fs::path c = fresh_drive("setup_eof", true);
+    int master = -1;
+    const pid_t pid = start_setup(c, {25, 80, 0, 0}, master, SETUP_PATH, "C:\\", "xterm", true);
+    ASSERT_GE(pid, 0);
+    std::string seen;
+    EXPECT_EQ(finish(master, pid, seen), 1) << seen;
+    EXPECT_FALSE(fs::exists(c / "INFO.INI"));
+    EXPECT_FALSE(fs::exists(c / "SOUNDCRD.INF"));
+    close(master);
+    fs::remove_all(c);
+}
+
+// Where the screen cannot be shown the setup says so in one line and does not start: a
+// terminal that cannot place its cursor, standard output that is a file.
+TEST(SetupInATerminal, NoScreenNoStart) {
+    const fs::path c = fresh_drive("setup_noscreen", true);
+    int master = -1;
+    const pid_t pid = start_setup(c, {25, 80, 0, 0}, master, SETUP_PATH, "C:\\", "dumb");
+    ASSERT_GE(pid, 0);
+    std::string seen;
+    EXPECT_EQ(finish(master, pid, seen), 1) << seen;
+    EXPECT_NE(seen.find("setup: the terminal (TERM=dumb) cannot place its cursor (use --headless"), std::string::npos)
+        << seen;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), '\n'), 1) << seen;
+    EXPECT_EQ(seen.find('\x1b'), std::string::npos) << seen;
+    close(master);
+
+    const fs::path out = c / "out.txt", err = c / "err.txt";
+    const std::string cmd = "TERM=xterm RIZUROV_DRIVE_C=" + c.string() + " " + SETUP_PATH + " -p 'C:\\' >" +
+                            out.string() + " 2>" + err.string();
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_FALSE(fs::exists(c / "INFO.INI"));
+    EXPECT_EQ(fs::file_size(out), 0u);
+    std::ifstream e(err);
+    std::string said((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("setup: standard output is not a terminal (use --headless"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_FALSE(fs::exists(c / "SOUNDCRD.INF"));
     fs::remove_all(c);
 }
 
-// A terminal smaller than 80x25 shows the top of the screen and says so in its last row; a
-// resize is drawn again at the new size, and a larger terminal shows the screen without
-// the message.
+// A terminal of 80x24 (the usual default) shows all but the bottom bar, without a word; a
+// smaller one shows the top of the screen and says so in its last row; a resize is drawn
+// again at the new size, and a larger terminal shows the screen without the message.
 TEST(SetupInATerminal, ATooSmallTerminalIsNamedAndAResizeIsRedrawn) {
     const fs::path c = fresh_drive("setup_size", false);
     int master = -1;
@@ -208,7 +271,10 @@ TEST(SetupInATerminal, ATooSmallTerminalIsNamedAndAResizeIsRedrawn) {
     ASSERT_GE(pid, 0);
     std::string seen;
     ASSERT_TRUE(read_until(master, seen, "Select Your Language")) << seen;
-    ASSERT_TRUE(read_until(master, seen, "The window is too small: the setup needs 80x25 (it is 80x24)")) << seen;
+    winsize smaller{23, 80, 0, 0};
+    ASSERT_EQ(ioctl(master, TIOCSWINSZ, &smaller), 0);
+    ASSERT_TRUE(read_until(master, seen, "The window is too small: the setup needs 80x25 (it is 80x23)")) << seen;
+    EXPECT_EQ(seen.find("80x24"), std::string::npos) << seen;
     seen.clear();
     winsize size{20, 70, 0, 0};
     ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
@@ -276,7 +342,84 @@ TEST(HelpProgram, EachNameShowsItsOwnLanguage) {
         EXPECT_NE(text.find(c.section), std::string::npos);
         // Every language names the same commands, options and files.
         for (const char* word : {"tools/play.sh plombar", "rizurov --help", "--players N", "SOUNDCRD.INF",
-                                 "RIZUROV_DRIVE_C", "KESTRILL"})
+                                 "RIZUROV_DRIVE_C", "KESTRILL", "\"No Sound\"", "\"PC Speaker\""})
             EXPECT_NE(text.find(word), std::string::npos) << word;
+        // No line is cut by an 80-column terminal (characters counted, not bytes).
+        size_t column = 0, longest = 0;
+        for (char ch : text) {
+            if (ch == '\n') column = 0;
+            else if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) longest = std::max(longest, ++column);
+        }
+        EXPECT_LE(longest, 80u);
     }
+}
+
+// In a terminal the pager's status bar speaks the program's language.
+TEST(HelpProgram, TheStatusBarSpeaksTheLanguage) {
+    const struct {
+        const char* name;
+        const char* status;
+    } cases[] = {{"helpme.exe", "Lines 1-23 of"}, {"hilfe.com", "Zeilen 1-23 von"},
+                 {"aidezmoi.com", "Lignes 1-23 sur"}, {"ayudas.com", "1-23 de"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string program = (fs::path(SETUP_PATH).parent_path() / c.name).string();
+        int master = -1;
+        winsize size{24, 60, 0, 0};
+        const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            setenv("TERM", "xterm", 1);
+            setenv("LANG", "C.UTF-8", 1);
+            execl(program.c_str(), c.name, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::string seen;
+        EXPECT_TRUE(read_until(master, seen, c.status)) << seen;
+        ASSERT_EQ(write(master, "q", 1), 1);
+        EXPECT_EQ(finish(master, pid, seen), 0);
+        close(master);
+    }
+}
+
+// The program's last words are printed after it gave the terminal back: they stay in the
+// shell, with the exit code that goes with them.
+TEST(SetupInATerminal, TheClosingLineAndErrorsStayAfterTheScreenIsGone) {
+    const fs::path c = fresh_drive("setup_last_words", true);
+    // A folder holding the program without its SETUP.BOX.
+    const fs::path bare = c / "bare";
+    fs::create_directories(bare);
+    fs::copy_file(SETUP_PATH, bare / "setup");
+    const struct {
+        const char* what;
+        std::string program, data;
+        bool exit_and_save;
+        const char* says;
+        int code;
+    } cases[] = {
+        {"Exit and Save", SETUP_PATH, "C:\\", true, "Thank you.  Please type RIZUROV to begin.", 0},
+        {"no SETUP.BOX", (bare / "setup").string(), "C:\\", false, "Setup Error: Can't initialize file manager.", 1},
+        {"a data folder too long", SETUP_PATH, "C:\\" + std::string(90, 'X'), false,
+         "Setup Error: The folder after -p is too long.", 1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        int master = -1;
+        const pid_t pid = start_setup(c, {25, 80, 0, 0}, master, k.program, k.data);
+        ASSERT_GE(pid, 0);
+        std::string seen;
+        if (k.exit_and_save) {
+            // English, "No Sound", then Esc in the main menu: Exit and Save.
+            ASSERT_TRUE(read_until(master, seen, "Select Your Language")) << seen;
+            ASSERT_EQ(write(master, "\r", 1), 1);
+            ASSERT_TRUE(read_until(master, seen, "PC Speaker")) << seen;
+            ASSERT_EQ(write(master, "\r", 1), 1);
+            ASSERT_TRUE(read_until(master, seen, "Exit and Save")) << seen;
+            ASSERT_EQ(write(master, "\x1b", 1), 1);
+        }
+        EXPECT_EQ(finish(master, pid, seen), k.code);
+        EXPECT_NE(after_the_screen(seen).find(k.says), std::string::npos) << seen;
+        close(master);
+    }
+    fs::remove_all(c);
 }
