@@ -7,6 +7,8 @@
 //     --png FILE.png       the compiled picture for review (--lit: every lamp lit;
 //                          --scale N: N × N points per picture point)
 //     --roles FILE.png     the picture in the colours of its roles (walls, triggers, ...)
+//     --labels             the label check: every painted label at 2:1 contrast or better,
+//                          but for those listed in labels.allow beside the source
 //   tablec --fonts DIR --emit-fonts FILE.cpp
 //
 // The source is compiled and validated every time; problems are printed and the exit code
@@ -28,7 +30,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: tablec [--fonts DIR] [--emit FILE.cpp --header FILE.h] [--png FILE.png [--lit]\n"
-                 "              [--palette NAME]] [--scale N] [--roles FILE.png] SOURCE.tbl\n"
+                 "              [--palette NAME]] [--scale N] [--roles FILE.png] [--labels] SOURCE.tbl\n"
                  "       tablec [--fonts DIR] --emit-fonts FILE.cpp\n");
     return 2;
 }
@@ -49,7 +51,7 @@ void write_scaled(const std::string& path, const std::vector<uint8_t>& rgb, int 
 int main(int argc, char** argv) {
     std::string fonts_dir = std::string(RZ_SOURCE_DIR) + "/display/fonts";
     std::string source, emit, header, png, roles, emit_fonts, palette;
-    bool lit = false;
+    bool lit = false, labels = false;
     int scale = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
             if (!value(emit_fonts)) return usage();
         } else if (a == "--palette") {
             if (!value(palette)) return usage();
+        } else if (a == "--labels") {
+            labels = true;
         } else if (a == "--lit") {
             lit = true;
         } else if (a == "--scale") {
@@ -105,6 +109,13 @@ int main(int argc, char** argv) {
         if (!png.empty()) write_scaled(png, tablec::picture_rgb(c, lit, palette), scale);
         if (!roles.empty()) write_scaled(roles, tablec::roles_rgb(s, c), scale);
         if (!problems.empty()) return 1;
+        if (labels) {
+            const size_t slash = source.find_last_of('/');
+            const std::string dir = slash == std::string::npos ? "." : source.substr(0, slash);
+            const tablec::LabelReport rep = tablec::check_labels(tablec::label_contrasts(s, c, fonts), dir + "/labels.allow");
+            for (const std::string& line : rep.lines) std::printf("%s\n", line.c_str());
+            if (!rep.ok) return 1;
+        }
         if (!emit.empty()) tablec::emit_table(c, emit, header, source);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -260,6 +260,43 @@ void emit_table(const Compiled& c, const std::string& cpp_path, const std::strin
                 const std::string& source_note);
 void emit_fonts(const std::vector<Font>& fonts, const std::string& cpp_path);
 
+// Drawing as the compiler draws, for the checks that redraw a part of the picture.
+struct Area {
+    int x0 = 0, y0 = 0, x1 = kW, y1 = kH;  // the points x0 <= x < x1, y0 <= y < y1
+};
+// One shape into a kW × kH picture, in its own colours or `colours`, only inside `only` when
+// given; `mask` marks the points drawn.
+void draw_shape(std::vector<uint8_t>& px, const Shape& sh, const std::vector<Font>& fonts, std::vector<bool>* mask = nullptr,
+                const ColourRange* colours = nullptr, const Area* only = nullptr);
+// A lamp's insert in its lit or unlit look, with its label unless `with_label` is false;
+// `mask` marks the insert's points, `label_mask` the label's (also when it is left out).
+void draw_lamp_insert(std::vector<uint8_t>& px, const Source& s, const Lamp& l, bool lit_look, const std::vector<Font>& fonts,
+                      std::vector<bool>* mask, std::vector<bool>* label_mask = nullptr, bool with_label = true);
+
+// The legibility of the painted labels: every text shape and lamp label against what lies
+// under it (the picture drawn without it), as a luminance contrast ratio in the table
+// palette. A text drawn again over itself within a few points is a title and its shadow:
+// the shadow is no label, and the face is measured against what lies under both.
+struct LabelContrast {
+    std::string text;
+    std::string where;  // file:line of the statement
+    Pt at;              // the point the statement gives
+    int lamp = 0;       // a lamp label: the lamp's number
+    double ratio = 1;   // the lower of the looks shown (a lamp label: unlit and lit)
+    std::string looks;  // a lamp label: the ratio of each look
+};
+constexpr double kLabelContrast = 2.0;  // the least ratio that passes
+std::vector<LabelContrast> label_contrasts(const Source& s, const Compiled& c, const std::vector<Font>& fonts);
+// The report of the label check against a list of the labels still allowed to fail (the
+// file `allow_path`, one "TEXT" per line, # comments; absent: none): a line per failing
+// label, and whether the check holds (no failing label outside the list, no listed label
+// that passes or is not there).
+struct LabelReport {
+    std::vector<std::string> lines;
+    bool ok = true;
+};
+LabelReport check_labels(const std::vector<LabelContrast>& labels, const std::string& allow_path);
+
 // 8-bit RGB image; writes a PNG.
 void write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb);
 // The picture in the table's colours; `lit` draws every lamp lit.

@@ -142,21 +142,29 @@ double area_t(const Shape& sh, Pt p, int x, int y) {
 
 }  // namespace
 
-// Draws one shape; `colour_at` is given the point and the shade value.
-static void draw_shape(std::vector<uint8_t>& px, const Shape& sh, const std::vector<Font>& fonts,
-                       std::vector<bool>* mask = nullptr, const ColourRange* override_colours = nullptr) {
+void draw_shape(std::vector<uint8_t>& px, const Shape& sh, const std::vector<Font>& fonts, std::vector<bool>* mask,
+                const ColourRange* override_colours, const Area* only) {
+    const Area area = only ? *only : Area{};
     Canvas cv{px};
     const ColourRange& cr = override_colours ? *override_colours : sh.colours;
+    auto inside = [&](int x, int y) { return x >= area.x0 && x < area.x1 && y >= area.y0 && y < area.y1; };
     auto put = [&](int x, int y, double t) {
+        if (!inside(x, y)) return;
         cv.set(x, y, pick(cr, t, sh.shade, x, y));
         if (mask && x >= 0 && x < kW && y >= 0 && y < kH) (*mask)[size_t(y) * kW + size_t(x)] = true;
+    };
+    // A box of points to visit, cut to the area.
+    auto limit = [&](Box b) {
+        return Box{std::max(b.x0, area.x0), std::max(b.y0, area.y0), std::min(b.x1, area.x1), std::min(b.y1, area.y1)};
     };
     switch (sh.kind) {
     case Shape::Rect: {
         const Pt a = sh.pts[0], sz = sh.pts[1];
         std::vector<Pt> outline = {a, {a.x + sz.x, a.y}, {a.x + sz.x, a.y + sz.y}, {a.x, a.y + sz.y}};
-        for (int y = std::max(0, int(a.y)); y < std::min(kH, int(a.y + sz.y)); ++y)
-            for (int x = std::max(0, int(a.x)); x < std::min(kW, int(a.x + sz.x)); ++x) {
+        const Box b = limit({std::max(0, int(a.x)), std::max(0, int(a.y)), std::min(kW, int(a.x + sz.x)),
+                             std::min(kH, int(a.y + sz.y))});
+        for (int y = b.y0; y < b.y1; ++y)
+            for (int x = b.x0; x < b.x1; ++x) {
                 const Pt p{x + 0.5, y + 0.5};
                 put(x, y, sh.shade.kind == Shade::Bevel ? bevel_light(outline, p, sh.shade.r) : area_t(sh, p, x, y));
             }
@@ -170,7 +178,7 @@ static void draw_shape(std::vector<uint8_t>& px, const Shape& sh, const std::vec
             x1 = std::max(x1, p.x);
             y1 = std::max(y1, p.y);
         }
-        const Box b = clip(x0, y0, x1, y1);
+        const Box b = limit(clip(x0, y0, x1, y1));
         for (int y = b.y0; y < b.y1; ++y)
             for (int x = b.x0; x < b.x1; ++x) {
                 const Pt p{x + 0.5, y + 0.5};
@@ -190,7 +198,7 @@ static void draw_shape(std::vector<uint8_t>& px, const Shape& sh, const std::vec
             x1 = std::max(x1, p.x + hw);
             y1 = std::max(y1, p.y + hw);
         }
-        const Box b = clip(x0, y0, x1, y1);
+        const Box b = limit(clip(x0, y0, x1, y1));
         for (int y = b.y0; y < b.y1; ++y)
             for (int x = b.x0; x < b.x1; ++x) {
                 const Pt p{x + 0.5, y + 0.5};
@@ -218,7 +226,7 @@ static void draw_shape(std::vector<uint8_t>& px, const Shape& sh, const std::vec
     case Shape::Ellipse: {
         const Pt c = sh.pts[0];
         const double rx = sh.r, ry = sh.kind == Shape::Circle ? sh.r : sh.r2;
-        const Box b = clip(c.x - rx, c.y - ry, c.x + rx, c.y + ry);
+        const Box b = limit(clip(c.x - rx, c.y - ry, c.x + rx, c.y + ry));
         for (int y = b.y0; y < b.y1; ++y)
             for (int x = b.x0; x < b.x1; ++x) {
                 const Pt p{x + 0.5, y + 0.5};
@@ -364,6 +372,45 @@ constexpr int kBallSpan[14][2] = {{4, 10}, {2, 12}, {1, 13}, {1, 13}, {0, 14}, {
 
 }  // namespace
 
+void draw_lamp_insert(std::vector<uint8_t>& px, const Source& s, const Lamp& l, bool lit_look, const std::vector<Font>& fonts,
+                      std::vector<bool>* mask, std::vector<bool>* label_mask, bool with_label) {
+    const LampStyle& st = s.lamp_styles.at(l.style);
+    Shape sh = l.shape;
+    sh.shade.kind = Shade::Dome;
+    sh.shade.reverse = false;
+    draw_shape(px, sh, fonts, mask, lit_look ? &st.lit : &st.unlit);
+    if (l.label.empty()) return;
+    Shape t;
+    t.kind = Shape::Text;
+    t.font = l.label_font;
+    t.text = l.label;
+    t.centre = true;
+    const Font& f = fonts.at(size_t(t.font));
+    double cx = 0, cy = 0;
+    if (sh.kind == Shape::Rect) {
+        cx = sh.pts[0].x + sh.pts[1].x / 2;
+        cy = sh.pts[0].y + sh.pts[1].y / 2;
+    } else if (sh.kind == Shape::Poly) {
+        for (const Pt& p : sh.pts) {
+            cx += p.x / double(sh.pts.size());
+            cy += p.y / double(sh.pts.size());
+        }
+    } else {
+        cx = sh.pts[0].x;
+        cy = sh.pts[0].y;
+    }
+    t.pts = {{std::floor(cx + 0.5), std::floor(cy - f.rows / 2.0 + 0.5)}};
+    const int col = lit_look ? st.label_lit : st.label_unlit;
+    t.colours = {col, col};
+    if (col < 0) return;
+    if (with_label) {
+        draw_shape(px, t, fonts, label_mask);
+    } else if (label_mask) {
+        std::vector<uint8_t> scratch = px;
+        draw_shape(scratch, t, fonts, label_mask);
+    }
+}
+
 Compiled compile(const Source& s, const std::vector<Font>& fonts) {
     const Profile& prof = *s.profile;
     Compiled c;
@@ -394,36 +441,7 @@ Compiled compile(const Source& s, const std::vector<Font>& fonts) {
     c.lamp_inserts.assign(size_t(s.lamp_count), std::vector<bool>(size_t(kW) * kH, false));
     const std::vector<uint8_t> under_lamps = c.picture;
     auto draw_insert = [&](std::vector<uint8_t>& px, const Lamp& l, bool lit_look, std::vector<bool>* mask) {
-        const LampStyle& st = s.lamp_styles.at(l.style);
-        Shape sh = l.shape;
-        sh.shade.kind = Shade::Dome;
-        sh.shade.reverse = false;
-        draw_shape(px, sh, fonts, mask, lit_look ? &st.lit : &st.unlit);
-        if (!l.label.empty()) {
-            Shape t;
-            t.kind = Shape::Text;
-            t.font = l.label_font;
-            t.text = l.label;
-            t.centre = true;
-            const Font& f = fonts.at(size_t(t.font));
-            double cx = 0, cy = 0;
-            if (sh.kind == Shape::Rect) {
-                cx = sh.pts[0].x + sh.pts[1].x / 2;
-                cy = sh.pts[0].y + sh.pts[1].y / 2;
-            } else if (sh.kind == Shape::Poly) {
-                for (const Pt& p : sh.pts) {
-                    cx += p.x / double(sh.pts.size());
-                    cy += p.y / double(sh.pts.size());
-                }
-            } else {
-                cx = sh.pts[0].x;
-                cy = sh.pts[0].y;
-            }
-            t.pts = {{std::floor(cx + 0.5), std::floor(cy - f.rows / 2.0 + 0.5)}};
-            const int col = lit_look ? st.label_lit : st.label_unlit;
-            t.colours = {col, col};
-            if (col >= 0) draw_shape(px, t, fonts);
-        }
+        draw_lamp_insert(px, s, l, lit_look, fonts, mask);
     };
     for (const auto& [n, l] : by_number) {
         const LampStyle& st = s.lamp_styles.at(l->style);
