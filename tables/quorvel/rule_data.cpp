@@ -80,6 +80,32 @@ std::vector<uint32_t> outline(uint16_t w, uint16_t h) {
     return v;
 }
 
+// Shape 1: a plate with a pointed roof (26 x 9): a single point at its top and both roof
+// sides steep enough that a ball rolls off (a flat top held a ball, even a dead one), the
+// bottom row, and four points inside (67 in all).
+std::vector<uint32_t> roofed() {
+    auto roof = [](int c) { return c <= 12 ? (8 * (12 - c) + 6) / 12 : (8 * (c - 12) + 6) / 13; };
+    std::vector<uint32_t> v;
+    auto add = [&](int c, int r) {
+        const uint32_t d = uint32_t(r) * 320 + uint32_t(c);
+        for (uint32_t e : v)
+            if (e == d) return;
+        v.push_back(d);
+    };
+    for (int c = 0; c < 26; ++c) {
+        const int r = roof(c);
+        add(c, r);
+        // the lower of two rows where the roof steps, so the outline has no diagonal gap
+        if (c > 0 && roof(c - 1) != r) {
+            if (r < roof(c - 1)) add(c, roof(c - 1));
+            else add(c - 1, r);
+        }
+    }
+    for (int c = 0; c < 26; ++c) add(c, 8);
+    for (const auto& [c, r] : {std::pair{13, 4}, {12, 4}, {14, 4}, {13, 5}}) add(c, r);
+    return v;
+}
+
 const std::vector<uint32_t>& block() {
     static const std::vector<uint32_t> v = [] {
         std::vector<uint32_t> b;
@@ -99,11 +125,7 @@ ShapeBox lamp_shape_box(uint16_t shape) {
 }
 
 std::span<const uint32_t> lamp_shape(uint16_t shape) {
-    static const std::vector<uint32_t> one = [] {
-        std::vector<uint32_t> v = outline(26, 9);
-        v.push_back(4 * 320 + 13);
-        return v;
-    }();
+    static const std::vector<uint32_t> one = roofed();
     static const std::vector<uint32_t> two = outline(16, 11);
     if (shape == 1) return one;
     if (shape == 2) return two;

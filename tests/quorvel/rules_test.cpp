@@ -39,7 +39,7 @@ TEST(QuorvelLamps, LitLampsAreTargetsInTheMapAndUnlitOnesAreGone) {
 TEST(QuorvelLamps, ShapesAreOutlinesAndColourlessRecordsWriteNothing) {
     Quorvel p;
     engine::set_lamp(p.g, 30, kLit);  // bank target EBh, a 16 × 11 outline
-    engine::set_lamp(p.g, 35, kLit);  // single target ECh, a 26 × 9 outline and its middle
+    engine::set_lamp(p.g, 35, kLit);  // single target ECh, a 26 × 9 roofed plate and points inside
     p.r.before_lamps(p.g);
     EXPECT_EQ(p.map_at(116, 174), 0xEB);
     EXPECT_EQ(p.map_at(131, 184), 0xEB);
