@@ -47,7 +47,7 @@ std::string game_script() {
     s.ball(35, 112, 0, 100, 4);
     s.dump(9);
     s.frame += 20;
-    s.ball(266, 115, 0, -200, 4, 1);
+    s.ball(266, 112, 0, -300, 8, 1);  // up the ramp, off its end and over the upper switch
     s.dump(10);
     s.frame += 20;
     s.ball(35, 140, 0, 350, 4);
@@ -110,7 +110,7 @@ TEST(MurrelWholeGame, PlayedThroughTheHarness) {
     EXPECT_EQ(held.score() - dump(5).score(), dump(5).num("sink_hole_value"));
     EXPECT_EQ(out.num("kickout_timer"), 0);
     EXPECT_EQ(out.num("lane_hole_bits") & 4, 4);
-    // The switches: lower, middle, upper (on the ramp) with its window; the spinner.
+    // The switches: lower, middle, upper (above the ramp's end) with its window; the spinner.
     EXPECT_GT(dump(8).num("switch_repeat_timer[0]"), 40);
     EXPECT_GT(dump(9).num("switch_repeat_timer[1]"), 40);
     EXPECT_GT(dump(10).num("upper_switch_window"), 990);
