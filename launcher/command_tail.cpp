@@ -21,7 +21,7 @@ std::string build_command_tail(const LaunchSettings& s) {
     std::string t = " ";                                                 // 81h
     t += s.demo ? 'D' : char('0' + std::clamp(s.players, 1, 4));          // 82h
     // Without the driver the address holds characters that are no hexadecimal digit: the
-    // table then says "Music not connected" and plays its effects on the PC speaker.
+    // table then says "Music not connected" and plays its effects (when on) on the PC speaker.
     t += s.driver ? encode_far_address(s.driver_entry) : std::string(8, '@');  // 83h-8Ah
     t += encode_far_address(s.sample_bank);                               // 8Bh-92h
     t += std::string(11, '0');                                            // 93h-9Dh, not read

@@ -20,19 +20,18 @@
 
 namespace {
 
-// The sound card chosen with the setup program: the no-sound card starts the table without
-// the driver.
-void apply_sound_card(launcher::LaunchOptions& o, const std::string& program_folder) {
+// The sound card chosen with the setup program decides whether the table starts with the
+// sound driver and with its sound effects.
+void apply_chosen_card(launcher::LaunchOptions& o, const std::string& program_folder) {
     plat::DosFiles files;
     files.map_drive('D', program_folder);
     std::string error;
     if (const auto c = host::drive_c_folder(error)) files.map_drive('C', *c);
     const auto card = launcher::read_sound_card(files, launcher::find_data_folder(files));
-    using Kind = launcher::SoundCardChoice::Kind;
-    if (card.kind == Kind::NoSound) o.speaker = true;
-    if (card.kind == Kind::Damaged)
+    if (card.kind == launcher::SoundCardChoice::Kind::Damaged)
         std::fprintf(stderr, "rizurov: %s; playing with the sound driver (run setup to choose a card)\n",
                      card.problem.c_str());
+    launcher::apply_sound_card(card, o);
 }
 
 }  // namespace
@@ -48,9 +47,8 @@ int main(int argc, char** argv) {
         case launcher::ParseOutcome::Run: break;
     }
     const std::string folder = host::program_folder().string();
-    apply_sound_card(o, folder);
+    apply_chosen_card(o, folder);
     launcher::LaunchSettings& s = o.settings;
-    s.driver = !o.speaker;
 
     int fd = -1;
     try {
@@ -96,8 +94,9 @@ int main(int argc, char** argv) {
         const int code = WEXITSTATUS(status);
         if (code == 127) return code;
         const auto results = launcher::read_results(m);
-        if (!results && code == 2) {
-            // The host has said why the program did not run (a script or option error).
+        if (!results && code != 0) {
+            // The program or its host has said why it did not run (no window, a script or
+            // option error, a fault).
         } else if (!results) {
             std::printf("%s: no results came back\n", o.table.c_str());
         } else {

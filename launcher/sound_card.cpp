@@ -92,9 +92,17 @@ SoundCardChoice read_sound_card(plat::DosFiles& files, const std::string& folder
     const size_t settings = config + 1;
     const uint32_t flags = le32(driver, settings + 16);
     const uint32_t rate = le32(driver, settings + 48);
-    c.kind = (flags == kNeitherStereoNorMono && rate == 0) ? SoundCardChoice::Kind::NoSound
-                                                             : SoundCardChoice::Kind::Driver;
+    // A card that plays no samples has no rate: "No Sound" is neither stereo nor mono, the
+    // PC speaker is mono.
+    using Kind = SoundCardChoice::Kind;
+    c.kind = rate != 0 ? Kind::Driver : flags == kNeitherStereoNorMono ? Kind::NoSound : Kind::Speaker;
     return c;
+}
+
+void apply_sound_card(const SoundCardChoice& card, LaunchOptions& o) {
+    using Kind = SoundCardChoice::Kind;
+    if (card.kind == Kind::NoSound && !o.speaker) o.settings.sound_effects = false;
+    if (card.kind == Kind::NoSound || card.kind == Kind::Speaker || o.speaker) o.settings.driver = false;
 }
 
 }  // namespace launcher

@@ -206,8 +206,9 @@ TEST(LauncherSoundCard, TheSetupsChoiceDecidesWhetherTheDriverIsUsed) {
         Kind kind;
     } cases[] = {
         {"no sound card", 0xFFFFFFFFu, 0, true, Kind::NoSound},
-        {"a card with samples", 2, 44100, true, Kind::Driver},
-        {"the PC speaker card", 0, 0, true, Kind::Driver},
+        {"a stereo card", 2, 44100, true, Kind::Driver},
+        {"a mono card", 0, 22050, true, Kind::Driver},
+        {"the PC speaker card", 0, 0, true, Kind::Speaker},
         {"a driver file never configured", 2, 44100, false, Kind::Damaged},
     };
     for (const auto& c : cases) {
@@ -219,6 +220,37 @@ TEST(LauncherSoundCard, TheSetupsChoiceDecidesWhetherTheDriverIsUsed) {
         const auto got = launcher::read_sound_card(d.files, "D:\\");
         EXPECT_EQ(got.kind, c.kind) << c.what << ": " << got.problem;
         EXPECT_EQ(got.driver_file, "VDRVBASE.MUS") << c.what;
+    }
+}
+
+// The card and the command line together: the driver characters and the sound bit.
+TEST(LauncherSoundCard, TheCardAndTheOptionsDecideDriverAndEffects) {
+    using Kind = launcher::SoundCardChoice::Kind;
+    const struct {
+        Kind card;
+        std::vector<std::string> words;
+        bool driver, effects;
+    } cases[] = {
+        {Kind::NotConfigured, {}, true, true},
+        {Kind::Driver, {}, true, true},
+        {Kind::Damaged, {}, true, true},
+        {Kind::Driver, {"--speaker"}, false, true},
+        {Kind::Driver, {"--no-sound"}, true, false},
+        {Kind::Speaker, {}, false, true},
+        {Kind::Speaker, {"--no-sound"}, false, false},
+        {Kind::NoSound, {}, false, false},
+        {Kind::NoSound, {"--speaker"}, false, true},  // asked for on the command line
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words{"plombar"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        Parsed p = parse(words);
+        ASSERT_EQ(p.outcome, launcher::ParseOutcome::Run) << p.message;
+        launcher::SoundCardChoice card;
+        card.kind = c.card;
+        launcher::apply_sound_card(card, p.options);
+        EXPECT_EQ(p.options.settings.driver, c.driver) << int(c.card) << " " << testing::PrintToString(c.words);
+        EXPECT_EQ(p.options.settings.sound_effects, c.effects) << int(c.card) << " " << testing::PrintToString(c.words);
     }
 }
 
