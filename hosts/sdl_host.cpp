@@ -53,8 +53,8 @@ void catch_x_errors(SDL_Window* window) {
 void catch_x_errors(SDL_Window*) {}
 #endif
 
-// Runs `f` with the process's standard error sent to /dev/null: the audio libraries print
-// their search for a device there.
+// Runs `f` with the process's standard error sent to /dev/null: the video and audio libraries
+// print their search for a display or a device there (the host says itself what failed).
 template <class F>
 auto with_quiet_stderr(F f) {
     std::fflush(stderr);
@@ -85,7 +85,7 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::open(std::string& error) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (with_quiet_stderr([] { return SDL_Init(SDL_INIT_VIDEO); }) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
@@ -110,8 +110,10 @@ bool SdlHost::open(std::string& error) {
     }
     const Rect size = window_for_scale(scale);
     const std::string title = "RIZUROV - " + program_.name();
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                               SDL_WINDOW_RESIZABLE | (opt_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    window_ = with_quiet_stderr([&] {
+        return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                                SDL_WINDOW_RESIZABLE | (opt_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    });
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -123,7 +125,8 @@ bool SdlHost::open(std::string& error) {
     SDL_DisplayMode mode{};
     const bool vsync = SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.refresh_rate == 0 || mode.refresh_rate >= 59;
     const Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | sync);
+    renderer_ = with_quiet_stderr(
+        [&] { return SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | sync); });
     if (!renderer_ || (!opt_.fit && drawn_in_software(renderer_))) {
         // Without a graphics processor the host draws the picture itself, whole multiples
         // only, and sends the display just the rows that changed.
@@ -135,7 +138,6 @@ bool SdlHost::open(std::string& error) {
     }
     if (direct_) {
         SDL_ShowCursor(SDL_DISABLE);
-        if (opt_.audio) open_audio();
         freq_ = SDL_GetPerformanceFrequency();
         start_ticks_ = SDL_GetPerformanceCounter();
         return true;
@@ -152,7 +154,6 @@ bool SdlHost::open(std::string& error) {
         return false;
     }
     SDL_ShowCursor(SDL_DISABLE);
-    if (opt_.audio) open_audio();
     freq_ = SDL_GetPerformanceFrequency();
     start_ticks_ = SDL_GetPerformanceCounter();
     return true;
@@ -237,7 +238,8 @@ void SdlHost::present_direct(uint32_t overscan) {
     if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
     if (l.upscale) {
         // A window smaller than the picture: scaled down as well as it goes.
-        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), W, H, 32, W * 4, SDL_PIXELFORMAT_ARGB8888);
+        // The picture's top byte is no alpha: read as one, the blit would draw nothing.
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), W, H, 32, W * 4, SDL_PIXELFORMAT_RGB888);
         SDL_Rect dst{l.picture.x, l.picture.y, l.picture.w, l.picture.h};
         if (src) SDL_BlitScaled(src, nullptr, ws, &dst);
         SDL_FreeSurface(src);
@@ -447,6 +449,12 @@ void SdlHost::pace(uint64_t frame) {
 
 void SdlHost::on_retrace(plat::Machine& m, uint64_t frame) {
     HostBase::on_retrace(m, frame);
+    // Sound is opened at the first frame: a program that refuses its command tail leaves
+    // before it, without a word about sound.
+    if (opt_.audio && !audio_tried_) {
+        audio_tried_ = true;
+        open_audio();
+    }
     present();
     pump_events();
     wait_while_away();

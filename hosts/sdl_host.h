@@ -21,6 +21,8 @@ public:
     void on_retrace(plat::Machine& m, uint64_t frame) override;
     void write(const int16_t* stereo, size_t frames) override;
 
+    SDL_Window* window() const { return window_; }
+
     // Scan code bytes (set 1, E0h prefix for the extended keys) of an SDL scancode.
     static bool scan_code_for(SDL_Scancode sc, uint8_t& code, bool& extended);
 
@@ -40,6 +42,7 @@ private:
     SDL_Texture* upscaled_ = nullptr;  // --fit: the picture at a whole multiple, filtered down
     int upscale_ = 0;
     SDL_AudioDeviceID audio_ = 0;
+    bool audio_tried_ = false;
     std::vector<uint32_t> pixels_;
     std::vector<uint32_t> shown_;       // the picture last presented
     uint32_t shown_overscan_ = 0;

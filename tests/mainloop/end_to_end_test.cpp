@@ -128,6 +128,38 @@ TEST(MainLoopEndToEnd, ScriptErrorsThroughTheLauncherSayOnlyTheError) {
     fs::remove_all(dir);
 }
 
+// A table that cannot run says why in its own one line, and nothing follows it: no search
+// for a display or a sound device, no word about results.
+TEST(MainLoopEndToEnd, AFailedStartSaysOnlyWhy) {
+    const fs::path dir = fs::temp_directory_path() / ("mainloop_quiet_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const struct {
+        std::string command;
+        int code;
+        std::string says;
+    } cases[] = {
+        {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR " + bin("rizurov") + " plombar", 1,
+#ifdef RZ_HAVE_SDL
+         "cannot open a window"},
+        // The table alone refuses to run before it opens any sound device (none here).
+        {"SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=none " + bin("plombar"), 0,
+         "This can only be run through RIZUROV.EXE"},
+#else
+         "built without a window host"},
+#endif
+    };
+    for (const auto& c : cases) {
+        const fs::path out = dir / "out.txt";
+        const int status = std::system((c.command + " >" + out.string() + " 2>&1 </dev/null").c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.command;
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << c.command;
+        const std::string said = slurp(out);
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    fs::remove_all(dir);
+}
+
 // A player who shakes on after TILT until the ball is lost: the end of the ball ends the tilt
 // with its meter, so the next ball is played untilted.
 TEST(MainLoopEndToEnd, ShakingOnAfterTiltDoesNotTiltTheNextBall) {
