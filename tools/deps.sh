@@ -1,15 +1,23 @@
 #!/bin/bash
-# Installs the Debian packages the build needs (when run as root and some are missing).
-# Usage: tools/deps.sh [--optional-sdl]
-need=(cmake ninja-build g++ pkg-config libpng-dev libgtest-dev libgmock-dev libncurses-dev)
-want=(libsdl2-dev)
+# Installs the Debian packages the build needs (when run as root and some are missing); a
+# user who is not root is told which are missing. On a system without dpkg it checks nothing.
+# Usage: tools/deps.sh [--play]    (--play: what playing needs, the window host included,
+#                                    not the test libraries)
+if [ "$1" = --play ]; then
+  need=(cmake ninja-build g++ pkg-config libpng-dev libncurses-dev libsdl2-dev)
+  want=()
+else
+  need=(cmake ninja-build g++ pkg-config libpng-dev libgtest-dev libgmock-dev libncurses-dev)
+  want=(libsdl2-dev)
+fi
+command -v dpkg >/dev/null 2>&1 || exit 0
 missing=()
 for p in "${need[@]}" "${want[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
   if [ "$(id -u)" = 0 ]; then
+    echo "installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null 2>&1 || {
       apt-get update >/dev/null 2>&1 || true
@@ -17,10 +25,12 @@ if [ ${#missing[@]} -gt 0 ]; then
     }
   fi
 fi
+still=()
 for p in "${need[@]}"; do
-  if ! dpkg -s "$p" >/dev/null 2>&1; then
-    echo "missing required package: $p (run as root to install it)" >&2
-    exit 1
-  fi
+  dpkg -s "$p" >/dev/null 2>&1 || still+=("$p")
 done
+if [ ${#still[@]} -gt 0 ]; then
+  echo "missing: ${still[*]} (run as root, or install them: sudo apt-get install ${still[*]})" >&2
+  exit 1
+fi
 exit 0

@@ -3,8 +3,16 @@
 #   tools/play.sh [TABLE] [launcher options]      (tools/test.sh builds and runs the rest)
 set -e
 cd "$(dirname "$0")/.."
-bash tools/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+bash tools/deps.sh --play
+# The window needs SDL2: said before anything is built.
+if command -v pkg-config >/dev/null 2>&1 && ! pkg-config --exists sdl2; then
+  echo "play.sh: SDL2 is missing: install libsdl2-dev (Debian, Ubuntu), SDL2-devel (Fedora) or sdl2 (Arch)" >&2
+  exit 1
+fi
+# A first configuration leaves the tests out (tools/test.sh turns them on).
+tests=()
+[ -f build/CMakeCache.txt ] || tests=(-DRZ_BUILD_TESTS=OFF)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${tests[@]}" >/dev/null
 cmake --build build --target rizurov setup \
   quorvel braskett temlow murrel grellin heskett zirawen delvane plombar vorlan kestrill
 table=${1:-plombar}

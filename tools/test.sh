@@ -5,7 +5,7 @@ set -e
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRZ_BUILD_TESTS=ON >/dev/null
 cmake --build build
 (cd build && ctest --output-on-failure -j"$jobs")
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRZ_WITH_SDL=OFF \
