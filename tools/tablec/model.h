@@ -99,6 +99,7 @@ struct Lamp {
     std::string label;      // a few characters drawn on the insert
     int label_font = 2;
     std::optional<int> map_colour;  // the colour the insert has in the picture, if given
+    double bevel = 0;               // a bevelled insert (edges this wide), else a dome
     std::string where;
 };
 

@@ -435,6 +435,12 @@ private:
                 need(l, i + 2);
                 lp.map_colour = colour(l, l.tok[i + 1]);
                 i += 2;
+            } else if (t == "bevel") {
+                need(l, i + 2);
+                lp.bevel = double(integer(l, l.tok[i + 1]));
+                if (lp.bevel < 1 || lp.bevel > 16) fail(l, "a lamp's bevel is 1-16 points wide");
+                if (kind == "circle" || kind == "ellipse") fail(l, "a round lamp insert is a dome; bevel is for rect and poly");
+                i += 2;
             } else {
                 fail(l, "unknown lamp option: " + t);
             }

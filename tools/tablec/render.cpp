@@ -376,7 +376,8 @@ void draw_lamp_insert(std::vector<uint8_t>& px, const Source& s, const Lamp& l, 
                       std::vector<bool>* mask, std::vector<bool>* label_mask, bool with_label) {
     const LampStyle& st = s.lamp_styles.at(l.style);
     Shape sh = l.shape;
-    sh.shade.kind = Shade::Dome;
+    sh.shade.kind = l.bevel > 0 ? Shade::Bevel : Shade::Dome;
+    sh.shade.r = l.bevel;
     sh.shade.reverse = false;
     draw_shape(px, sh, fonts, mask, lit_look ? &st.lit : &st.unlit);
     if (l.label.empty()) return;
