@@ -91,6 +91,7 @@ void Game::register_variables() {
     v.add("gravity", TuningParams[9]);
     v.add("contact_count", contact_count);
     v.add("contact_direction", contact_direction);
+    v.add("pass_limit_steps", pass_limit_steps);
     v.add("opposite_direction", opposite_direction);
     v.add("first_bounce_done", first_bounce_done);
     v.add("moving_flipper_contact", moving_flipper_contact);

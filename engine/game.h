@@ -119,6 +119,7 @@ struct Game {
     KeyStateBlock KeyState;
     uint8_t last_scan_code = 0x8C;
     uint32_t physics_steps_run = 0;  // physics steps run so far, by the timer or the main loop
+    uint32_t pass_limit_steps = 0;   // ball steps whose test loop ended at the pass limit (a wedged ball)
     plat::FarPtr timer_interrupt_address;
     plat::FarPtr key_interrupt_address;
 

@@ -59,9 +59,12 @@ const std::array<int16_t, 10> UpperFlipperKickY = {322, 322, 308, 308, 308, 252,
 
 namespace {
 
-// A test loop that keeps finding contacts ends after this many passes (each pass moves the
-// ball by a point, so a ball leaves any wall long before; only a map with a ball shut in
-// solid colour could go on for ever).
+// A test loop that keeps finding contacts ends after this many passes. Each pass pushes the
+// ball a point away from its contact, so a ball clear of the walls around it leaves them in a
+// few passes; but a ball wedged in a gap about its own width is pushed from one wall into the
+// other and back for ever (and so is a ball shut in solid colour by a rule's map write). The
+// limit keeps such a ball from hanging the program: the step leaves it where the last pass put
+// it and counts it in `pass_limit_steps`.
 constexpr int kMaxPasses = 1000;
 
 int16_t wrap16(int32_t v) { return int16_t(uint16_t(uint32_t(v))); }
@@ -304,7 +307,8 @@ void physics_step(Game& g) {
             b.y[s] = 3;
             b.vy[s] = 0;
         }
-        for (int pass = 0; pass < kMaxPasses; ++pass) {
+        int pass = 0;
+        for (; pass < kMaxPasses; ++pass) {
             if (uint16_t(b.y[s]) >= f.test_limit) break;
             if (!test_outline(g, s)) break;
             if (f.hard_hit_sound && b.vy[s] < -500 && g.sound_request == 0xFFFF && g.contact_count == 9)
@@ -314,6 +318,7 @@ void physics_step(Game& g) {
             g.bumper_kick = 0;
             g.moving_flipper_contact = 0;
         }
+        if (pass == kMaxPasses) ++g.pass_limit_steps;
     }
 
     move_flippers(g);
