@@ -1,0 +1,21 @@
+// DELVANE's picture as a physical table: a tilted ball dropped anywhere it can be rolls to the
+// drain or the plunger, and an untilted ball dropped without input never rests outside a hole
+// or the plunger.
+#include <gtest/gtest.h>
+
+#include "../engine/soundness.h"
+#include "tables/delvane/delvane.h"
+
+namespace {
+
+// The checks the picture still fails: each marked check prints what it finds and does not
+// fail; remove a mark once its check holds.
+constexpr rztest::KnownFaults kKnown = {.untilted_rests = true};
+
+TEST(DelvaneSoundness, TiltedDropsDrain) { rztest::expect_tilted_drops_drain(tables::delvane::definition(), kKnown); }
+
+TEST(DelvaneSoundness, UntiltedDropsMoveOn) {
+    rztest::expect_untilted_drops_move_on(tables::delvane::definition(), kKnown);
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+#include "soundness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "engine/dispatch.h"
+#include "engine/kickout.h"
+#include "engine/physics.h"
+#include "support.h"
+
+namespace rztest {
+
+namespace {
+
+constexpr int kMapWidth = 320, kMapHeight = 400;
+constexpr int kBoxWidth = 15;
+constexpr uint64_t kFirstDrop = 300;  // the game of a one-player start is under way by then
+constexpr uint32_t kServeWait = 3000;  // frames a drop waits for the serve after a drain
+
+bool hole_holds(const engine::Game& g) {
+    for (uint8_t i = 0; i < g.kickout_timer_count; ++i)
+        if (g.kickout_timers[i]->value != 0) return true;
+    return false;
+}
+
+bool on_plunger(const engine::Game& g) {
+    const engine::BallSlotBlock& b = g.BallSlot;
+    return g.table.plunger_lane && b.x[0] >= g.table.lane_min_x && b.y[0] >= g.table.lane_min_y;
+}
+
+}  // namespace
+
+bool playfield_wall(const engine::Game& g, uint8_t c) {
+    const engine::PhysicsForm& f = g.table.physics;
+    if (c == f.flipper_line) return true;
+    if (c >= f.free_lo && c <= f.free_hi) return false;
+    if (c > f.wall_hi) return false;
+    return c >= g.wall_colour_bottom || c >= f.always_wall_lo;
+}
+
+std::vector<Place> reachable_places(engine::Game& g) {
+    std::vector<uint8_t> wall(size_t(kMapWidth) * kMapHeight);
+    for (int y = 0; y < kMapHeight; ++y)
+        for (int x = 0; x < kMapWidth; ++x)
+            wall[size_t(y) * kMapWidth + size_t(x)] = playfield_wall(g, engine::map_colour(g, x, y));
+    const int limit = std::min<int>(g.table.physics.test_limit, kMapHeight - 14);
+    const int x_max = kMapWidth - kBoxWidth;
+    auto free = [&](int x, int y) {
+        if (x < 1 || x > x_max || y < 1 || y >= limit) return false;
+        for (size_t k = 1; k < engine::PerimeterOffsets.size(); ++k) {
+            const engine::OutlinePoint p = engine::PerimeterOffsets[k];
+            if (wall[size_t(y + p.row) * kMapWidth + size_t(x + p.column)]) return false;
+        }
+        return true;
+    };
+    // From the serve point (a table without a plunger lane: above its launch point), and from
+    // the drain's row nearest the middle (BRASKETT serves on the ramp level: its lane is closed
+    // on the playfield level).
+    std::vector<uint8_t> seen(size_t(kMapWidth) * kMapHeight);
+    std::vector<Place> places;
+    std::deque<Place> todo;
+    auto seed = [&](int x, int y) {
+        if (!free(x, y) || seen[size_t(y) * kMapWidth + size_t(x)]) return false;
+        seen[size_t(y) * kMapWidth + size_t(x)] = 1;
+        todo.push_back({int16_t(x), int16_t(y)});
+        return true;
+    };
+    if (g.table.plunger_lane) seed(g.table.serve_x, g.table.serve_y);
+    for (int d = 0; d <= x_max / 2; ++d)
+        if (seed(x_max / 2 - d, limit - 1) || seed(x_max / 2 + d, limit - 1)) break;
+    EXPECT_FALSE(todo.empty()) << "the ball box is free neither at the serve point nor in the drain";
+    while (!todo.empty()) {
+        const Place p = todo.front();
+        todo.pop_front();
+        places.push_back(p);
+        static constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& d : kSteps) {
+            const int x = p.x + d[0], y = p.y + d[1];
+            seed(x, y);
+        }
+    }
+    std::sort(places.begin(), places.end(), [](Place a, Place b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    return places;
+}
+
+DropReport drop_check(const engine::TableDef& def, const DropForm& form) {
+    TableRun run(def, launcher_tail('1', kDriverAt, kBankAt));
+    engine::Game& g = *run.g;
+    DropReport rep;
+    std::vector<Place> places;
+    size_t next = 0;
+    bool dropping = false;
+    Drop drop;
+    Place anchor;
+    uint32_t still = 0, waiting = 0;
+    const int16_t test_limit = int16_t(def.physics.test_limit);
+
+    auto finish = [&](bool failed) {
+        if (failed) rep.failures.push_back(drop);
+        dropping = false;
+    };
+    run.host.each_frame = [&](plat::Machine&, uint64_t frame) {
+        if (frame < kFirstDrop) return;
+        if (frame == kFirstDrop) {
+            const std::vector<Place> reachable = reachable_places(g);
+            for (const Place& p : reachable)
+                if (p.x % form.grid == 0 && p.y % form.grid == 0) places.push_back(p);
+            rep.reachable = uint32_t(reachable.size());
+            run.host.frame_limit = frame + places.size() * (form.frame_limit + kServeWait + 1) + 10;
+        }
+        // Messages are drawn dot by dot every frame they show; no rule reads them.
+        if (g.dmd_frame != 0 && g.dmd_frame != 0xFFFF) g.dmd_frame = 0xFFFF;
+        g.balls_per_game = 0;  // 256 balls: a drained ball does not end the game
+        engine::BallSlotBlock& b = g.BallSlot;
+        if (dropping) {
+            ++drop.frames;
+            drop.at = {b.x[0], b.y[0]};
+            if (!b.active[0] || b.y[0] >= test_limit) {
+                ++rep.drained;
+                finish(false);
+            } else if (on_plunger(g)) {
+                ++rep.plunger;
+                finish(false);
+            } else {
+                if (std::abs(b.x[0] - anchor.x) > 2 || std::abs(b.y[0] - anchor.y) > 2 || hole_holds(g)) {
+                    anchor = drop.at;
+                    still = 0;
+                } else if (++still >= form.rest_frames) {
+                    finish(true);
+                }
+                if (dropping && drop.frames >= form.frame_limit) {
+                    drop.timed_out = true;
+                    if (form.tilted) {
+                        finish(true);
+                    } else {
+                        ++rep.moving;
+                        finish(false);
+                    }
+                }
+            }
+        }
+        if (dropping) {
+            if (form.tilted) g.tilted = 1;
+            return;
+        }
+        // A drained ball ends its turn: the next drop waits for the serve (a while at most: with
+        // other balls in play there is none).
+        if ((g.serve_countdown != 0 || (!b.active[0] && g.table.plunger_lane)) && ++waiting < kServeWait) return;
+        waiting = 0;
+        if (next == places.size()) throw plat::HostAbort{0, "done"};
+        const Place p = places[next++];
+        ++rep.tried;
+        for (int s = 1; s < engine::BallSlotBlock::kSlots; ++s) b.active[s] = 0;
+        b.active[0] = 1;
+        b.x[0] = p.x;
+        b.y[0] = p.y;
+        b.vx[0] = b.vy[0] = 0;
+        b.x_fraction[0] = b.y_fraction[0] = 0;
+        b.level[0] = 0;
+        b.element_cooldown[0] = 0;
+        g.element_cooldown = 0;
+        g.extra_gravity = 0;
+        engine::reset_kickout_timers(g);
+        if (form.tilted) g.tilted = 1;
+        drop = {p, p, 0, false};
+        anchor = p;
+        still = 0;
+        dropping = true;
+    };
+    try {
+        run.run();
+    } catch (const plat::HostAbort&) {
+    }
+    EXPECT_EQ(rep.tried, places.size()) << "the drops did not all run";
+    return rep;
+}
+
+namespace {
+
+void report_drops(const char* name, const DropForm& form, const DropReport& r, bool known) {
+    std::printf("%s: %u reachable places, %u tried (grid %d): %u drained, %u on the plunger", name, r.reachable,
+                r.tried, form.grid, r.drained, r.plunger);
+    if (!form.tilted) std::printf(", %u still moving after %u frames", r.moving, form.frame_limit);
+    std::printf(", %zu failed\n", r.failures.size());
+    // The failures grouped by where the ball ended (within 3 points), each with the places it
+    // was dropped from.
+    std::vector<std::pair<Drop, std::vector<Place>>> groups;
+    for (const Drop& d : r.failures) {
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& gr) {
+            return gr.first.timed_out == d.timed_out && std::abs(gr.first.at.x - d.at.x) <= 3 &&
+                   std::abs(gr.first.at.y - d.at.y) <= 3;
+        });
+        if (it == groups.end()) groups.push_back({d, {d.from}});
+        else it->second.push_back(d.from);
+    }
+    for (const auto& [d, from] : groups) {
+        std::printf("  %s (%d, %d), dropped from %zu place%s:", d.timed_out ? "still moving near" : "at rest at",
+                    d.at.x, d.at.y, from.size(), from.size() == 1 ? "" : "s");
+        for (size_t i = 0; i < from.size() && i < 12; ++i) std::printf(" (%d, %d)", from[i].x, from[i].y);
+        std::printf("%s\n", from.size() > 12 ? " ..." : "");
+    }
+    EXPECT_GT(r.tried, 0u) << "no place to drop a ball";
+    judge_check(std::string(name) + ": " + std::to_string(r.failures.size()) + " of " + std::to_string(r.tried) +
+                    " drops failed",
+                !r.failures.empty(), known);
+}
+
+}  // namespace
+
+void expect_tilted_drops_drain(const engine::TableDef& def, const KnownFaults& known) {
+    DropForm form;
+    form.tilted = true;
+    form.grid = kReducedSample ? 16 : 8;
+    report_drops("tilted drops", form, drop_check(def, form), known.tilted_drops);
+}
+
+void expect_untilted_drops_move_on(const engine::TableDef& def, const KnownFaults& known) {
+    DropForm form;
+    form.tilted = false;
+    form.grid = kReducedSample ? 16 : 8;
+    form.frame_limit = 1500;
+    report_drops("untilted drops", form, drop_check(def, form), known.untilted_rests);
+}
+
+}  // namespace rztest
