@@ -5,8 +5,24 @@
 # Xvfb (real-time pacing), as the share of one core that the program used.
 # Usage: tools/bench.sh [FRAMES [WINDOW_FRAMES]]   (after a build in build/; WINDOW_FRAMES
 # defaults to 3600, a minute)
+#
+#        tools/bench.sh --build
+# measures instead what tools/play.sh builds (the programs and their data) in a new, empty
+# build folder without ccache: the wall time and the CPU seconds it took, on all cores.
 set -e
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = --build ]; then
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/rizurov-build-bench.XXXXXX")
+  trap 'rm -rf "$dir"' EXIT
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  load=$(cut -d' ' -f1-3 /proc/loadavg)
+  CCACHE_DISABLE=1 /usr/bin/time -f "%e %U %S" -o "$dir/time" cmake --build "$dir" --target programs >"$dir/log" 2>&1 ||
+    { tail -20 "$dir/log"; exit 1; }
+  read -r wall user sys <"$dir/time"
+  awk -v w="$wall" -v u="$user" -v s="$sys" -v n="$(nproc)" -v l="$load" \
+    'BEGIN { printf "play build, clean folder: %.0f s wall, %.0f CPU-seconds (%.0f user, %.0f system) on %d cores (load before: %s)\n", w, u + s, u, s, n, l }'
+  exit 0
+fi
 frames=${1:-100000}
 window_frames=${2:-3600}
 bin=build/bin

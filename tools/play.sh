@@ -12,9 +12,9 @@ fi
 # A first configuration leaves the tests out (tools/test.sh turns them on).
 tests=()
 [ -f build/CMakeCache.txt ] || tests=(-DRZ_BUILD_TESTS=OFF)
+[ -x build/bin/rizurov ] || echo "building the programs: about 1 minute the first time"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${tests[@]}" >/dev/null
-cmake --build build --target rizurov setup \
-  quorvel braskett temlow murrel grellin heskett zirawen delvane plombar vorlan kestrill
+cmake --build build --target programs
 table=${1:-plombar}
 shift || true
 exec build/bin/rizurov "$table" "$@"
