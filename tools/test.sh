@@ -5,6 +5,7 @@ set -e
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
 jobs=$(nproc)
+[ -f build-asan/CMakeCache.txt ] || echo "building the programs: about 15 minutes the first time, with the tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRZ_BUILD_TESTS=ON >/dev/null
 cmake --build build
 (cd build && ctest --output-on-failure -j"$jobs")

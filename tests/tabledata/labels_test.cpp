@@ -85,7 +85,8 @@ TEST(LabelCheck, LampLabelsAreMeasuredOnTheirInsertInEachLook) {
 
 class LabelList : public testing::Test {
 protected:
-    std::string allow = testing::TempDir() + "labels_test.allow";
+    // One file per test: ctest runs the tests of this fixture side by side.
+    std::string allow = testing::TempDir() + "labels_" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".allow";
     void TearDown() override { std::filesystem::remove(allow); }
     tablec::LabelReport check(const std::string& list) {
         std::ofstream(allow) << list;
