@@ -12,7 +12,7 @@ fi
 # A first configuration leaves the tests out (tools/test.sh turns them on).
 tests=()
 [ -f build/CMakeCache.txt ] || tests=(-DRZ_BUILD_TESTS=OFF)
-[ -x build/bin/rizurov ] || echo "building the programs: about 1 minute the first time"
+[ -x build/bin/rizurov ] || echo "building the programs: about 2 minutes the first time"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${tests[@]}" >/dev/null
 cmake --build build --target programs
 table=${1:-plombar}
