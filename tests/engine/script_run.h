@@ -69,11 +69,13 @@ public:
     ~ScriptRun() {
         if (!::testing::Test::HasFailure()) std::filesystem::remove_all(dir_);
     }
-    Dump dump(int n) const {
-        std::ifstream f(dir_ / ("d" + std::to_string(n) + ".json"));
+    Dump dump(int n) const { return dump_named("d" + std::to_string(n) + ".json"); }
+    // A dump by its file name.
+    Dump dump_named(const std::string& file) const {
+        std::ifstream f(dir_ / file);
         std::stringstream s;
         s << f.rdbuf();
-        EXPECT_FALSE(s.str().empty()) << "dump " << n;
+        EXPECT_FALSE(s.str().empty()) << "dump " << file;
         return Dump{s.str()};
     }
     std::string out;
