@@ -10,6 +10,20 @@
 
 namespace rztest {
 
+namespace {
+
+constexpr int16_t kLastBoxColumn = 320 - 15;
+constexpr uint32_t kPlacesKept = 10;
+
+std::string places_text(const std::vector<std::array<int64_t, 3>>& places) {
+    std::string t;
+    for (const auto& p : places)
+        t += " (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ") at frame " + std::to_string(p[2]) + ";";
+    return t;
+}
+
+}  // namespace
+
 PlayCheckReport play_check(const engine::TableDef& def, int balls, uint64_t frame_limit, const PlayCheckForm& form,
                            const std::function<void(engine::Game&)>& ball_ended,
                            const std::function<void(engine::Game&)>& done) {
@@ -27,6 +41,8 @@ PlayCheckReport play_check(const engine::TableDef& def, int balls, uint64_t fram
     const int slots = std::clamp(form.slots, 1, engine::BallSlotBlock::kSlots);
     Watch watch[engine::BallSlotBlock::kSlots];
     bool was_active[engine::BallSlotBlock::kSlots] = {};
+    bool was_low[engine::BallSlotBlock::kSlots] = {}, was_off[engine::BallSlotBlock::kSlots] = {};
+    uint32_t wedges_seen = 0;
     run.host.each_frame = [&](plat::Machine&, uint64_t frame) {
         rep.frames = frame;
         // A message is redrawn dot by dot every frame it shows and would take most of the
@@ -55,6 +71,25 @@ PlayCheckReport play_check(const engine::TableDef& def, int balls, uint64_t fram
             ++rep.balls;
             if (ball_ended) ball_ended(g);
         }
+        // Every slot, watched or not: a ball on the ramp level low in the table, or off the map.
+        for (int s = 0; s < engine::BallSlotBlock::kSlots; ++s) {
+            // (BRASKETT serves on the ramp level, into its shooter lane.)
+            const bool served = b.x[s] >= def.lane_min_x && b.y[s] >= def.lane_min_y;
+            const bool low = b.active[s] && b.level[s] != 0 && b.y[s] >= form.no_ramp_row && !served;
+            const bool off = b.active[s] && (b.x[s] < 0 || b.x[s] > kLastBoxColumn || b.y[s] < 0);
+            const std::array<int64_t, 3> here = {b.x[s], b.y[s], int64_t(frame)};
+            if (low && !was_low[s] && ++rep.ramp_level_low <= kPlacesKept) rep.ramp_level_places.push_back(here);
+            if (off && !was_off[s] && ++rep.off_map <= kPlacesKept) rep.off_map_places.push_back(here);
+            was_low[s] = low;
+            was_off[s] = off;
+        }
+        // A step that ended at the pass limit: where the balls were at the end of the frame.
+        if (g.pass_limit_steps != wedges_seen) {
+            wedges_seen = g.pass_limit_steps;
+            for (int s = 0; s < engine::BallSlotBlock::kSlots; ++s)
+                if (b.active[s] && rep.wedge_places.size() < kPlacesKept)
+                    rep.wedge_places.push_back({b.x[s], b.y[s], int64_t(frame)});
+        }
         for (int s = 0; s < slots; ++s) {
             was_active[s] = b.active[s];
             Watch& w = watch[s];
@@ -74,6 +109,7 @@ PlayCheckReport play_check(const engine::TableDef& def, int balls, uint64_t fram
         run.run();
     } catch (const plat::HostAbort&) {
     }
+    rep.wedges = g.pass_limit_steps;
     if (done) done(g);
     return rep;
 }
@@ -112,6 +148,19 @@ ReachReport expect_every_element_reached(const engine::TableDef& def, const Play
     EXPECT_EQ(p.stuck, 0u);
     EXPECT_GE(p.balls, uint32_t(balls));
     for (const auto& [name, n] : rep.reached) EXPECT_GT(n, 0u) << name << " was never reached";
+    std::printf("ramp level at row %d or below: %u times;%s\n", form.no_ramp_row, p.ramp_level_low,
+                places_text(p.ramp_level_places).c_str());
+    std::printf("off the map: %u times;%s\n", p.off_map, places_text(p.off_map_places).c_str());
+    std::printf("steps at the pass limit (wedged): %u (allowed %u);%s\n", p.wedges, form.wedges_allowed,
+                places_text(p.wedge_places).c_str());
+    judge_check("a ball on the ramp level in the flipper and drain rows " + std::to_string(p.ramp_level_low) +
+                    " times:" + places_text(p.ramp_level_places),
+                p.ramp_level_low != 0, form.known.ramp_level);
+    judge_check("a ball off the map " + std::to_string(p.off_map) + " times:" + places_text(p.off_map_places),
+                p.off_map != 0, form.known.off_map);
+    judge_check(std::to_string(p.wedges) + " steps ended at the pass limit, " + std::to_string(form.wedges_allowed) +
+                    " allowed; balls at the end of those frames:" + places_text(p.wedge_places),
+                p.wedges > form.wedges_allowed, form.known.wedges);
     return rep;
 }
 

@@ -3,14 +3,17 @@
 // pseudo-random sequence; balls that stay still outside the shooter lane are counted.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/game.h"
 #include "engine/table_def.h"
+#include "known_faults.h"
 
 namespace rztest {
 
@@ -28,11 +31,25 @@ struct PlayCheckForm {
     // The serve of a new ball ends the last one (a table that serves into a lane); a table
     // that launches from the bottom ends a ball only when it leaves its slot.
     bool serve_ends_ball = true;
+    // No ramp runs in the flipper and drain rows: a ball on the ramp level with y at or below
+    // this has fallen through the table.
+    int16_t no_ramp_row = 330;
+    // Ball steps that may end at the physics' pass limit over the whole check (a wedged ball).
+    uint32_t wedges_allowed = 0;
+    // The checks the table's picture still fails (marked in the table's test).
+    KnownFaults known;
 };
 
 struct PlayCheckReport {
     uint32_t balls = 0, stuck = 0, launches = 0;
     uint64_t frames = 0;
+    // Times a ball came onto the ramp level in the flipper and drain rows, or left the map
+    // (x beyond 305, the last column of the ball box's left edge, or above the top row);
+    // the first few places (x, y, frame).
+    uint32_t ramp_level_low = 0, off_map = 0;
+    std::vector<std::array<int64_t, 3>> ramp_level_places, off_map_places;
+    uint32_t wedges = 0;  // ball steps that ended at the pass limit
+    std::vector<std::array<int64_t, 3>> wedge_places;  // the balls at the end of those frames
 };
 
 // Plays until `balls` balls have ended or `frame_limit` frames have passed; `ball_ended`
@@ -68,7 +85,8 @@ struct ReachReport {
 // `count` reads the table's counters when the check ends. With `outlane_hits` (the table's
 // count of outlane contacts) a ball that ended after an outlane contact counts as an outlane.
 // Prints what was reached and how the balls ended, and expects no ball stuck, all the balls
-// ended and every element counted reached.
+// ended, every element counted reached, no ball on the ramp level in the flipper and drain
+// rows, none off the map and no more wedged steps than the form allows (unless marked known).
 ReachReport expect_every_element_reached(const engine::TableDef& def, const PlayCheckForm& form,
                                          const std::function<void(engine::Game&, Reached&)>& count,
                                          int balls = 150, uint64_t frame_limit = 400000,
