@@ -59,7 +59,9 @@ std::string game_script() {
     s.dump(5);
     right_ramp(s);  // the T-REX bonus, then the egg hole
     s.dump(6);
-    s.ball(105, 184, 0, -700, 25);  // the pterodactyl ramp, before the ball reaches its saucer
+    // The pterodactyl ramp, before the ball reaches its saucer: put on the ramp level, as the
+    // egg hole's eject cooldown still runs and the mouth would not lift it.
+    s.ball(105, 184, 0, -700, 25, 1);
     s.dump(7);
     s.frame += 110;  // the ramp's ball in the left saucer: the ladder's first visit
     for (int k = 0; k < 7; ++k) left_saucer(s);
