@@ -74,7 +74,7 @@ PlayCheckReport play_check(const engine::TableDef& def, int balls, uint64_t fram
         // Every slot, watched or not: a ball on the ramp level low in the table, or off the map.
         for (int s = 0; s < engine::BallSlotBlock::kSlots; ++s) {
             // (BRASKETT serves on the ramp level, into its shooter lane.)
-            const bool served = b.x[s] >= def.lane_min_x && b.y[s] >= def.lane_min_y;
+            const bool served = def.plunger_lane && b.x[s] >= def.lane_min_x && b.y[s] >= def.lane_min_y;
             const bool low = b.active[s] && b.level[s] != 0 && b.y[s] >= form.no_ramp_row && !served;
             const bool off = b.active[s] && (b.x[s] < 0 || b.x[s] > kLastBoxColumn || b.y[s] < 0);
             const std::array<int64_t, 3> here = {b.x[s], b.y[s], int64_t(frame)};
@@ -124,6 +124,22 @@ void count_parts(Reached& reached, std::span<const char* const> names, std::span
     for (size_t i = 0; i < names.size(); ++i) reached[names[i]] += hits[i];
 }
 
+void expect_sound_play(const PlayCheckReport& p, const PlayCheckForm& form) {
+    std::printf("ramp level at row %d or below: %u times;%s\n", form.no_ramp_row, p.ramp_level_low,
+                places_text(p.ramp_level_places).c_str());
+    std::printf("off the map: %u times;%s\n", p.off_map, places_text(p.off_map_places).c_str());
+    std::printf("steps at the pass limit (wedged): %u (allowed %u);%s\n", p.wedges, form.wedges_allowed,
+                places_text(p.wedge_places).c_str());
+    judge_check("a ball on the ramp level in the flipper and drain rows " + std::to_string(p.ramp_level_low) +
+                    " times:" + places_text(p.ramp_level_places),
+                p.ramp_level_low != 0, form.known.ramp_level);
+    judge_check("a ball off the map " + std::to_string(p.off_map) + " times:" + places_text(p.off_map_places),
+                p.off_map != 0, form.known.off_map);
+    judge_check(std::to_string(p.wedges) + " steps ended at the pass limit, " + std::to_string(form.wedges_allowed) +
+                    " allowed; balls at the end of those frames:" + places_text(p.wedge_places),
+                p.wedges > form.wedges_allowed, form.known.wedges);
+}
+
 ReachReport expect_every_element_reached(const engine::TableDef& def, const PlayCheckForm& form,
                                          const std::function<void(engine::Game&, Reached&)>& count, int balls,
                                          uint64_t frame_limit,
@@ -148,19 +164,7 @@ ReachReport expect_every_element_reached(const engine::TableDef& def, const Play
     EXPECT_EQ(p.stuck, 0u);
     EXPECT_GE(p.balls, uint32_t(balls));
     for (const auto& [name, n] : rep.reached) EXPECT_GT(n, 0u) << name << " was never reached";
-    std::printf("ramp level at row %d or below: %u times;%s\n", form.no_ramp_row, p.ramp_level_low,
-                places_text(p.ramp_level_places).c_str());
-    std::printf("off the map: %u times;%s\n", p.off_map, places_text(p.off_map_places).c_str());
-    std::printf("steps at the pass limit (wedged): %u (allowed %u);%s\n", p.wedges, form.wedges_allowed,
-                places_text(p.wedge_places).c_str());
-    judge_check("a ball on the ramp level in the flipper and drain rows " + std::to_string(p.ramp_level_low) +
-                    " times:" + places_text(p.ramp_level_places),
-                p.ramp_level_low != 0, form.known.ramp_level);
-    judge_check("a ball off the map " + std::to_string(p.off_map) + " times:" + places_text(p.off_map_places),
-                p.off_map != 0, form.known.off_map);
-    judge_check(std::to_string(p.wedges) + " steps ended at the pass limit, " + std::to_string(form.wedges_allowed) +
-                    " allowed; balls at the end of those frames:" + places_text(p.wedge_places),
-                p.wedges > form.wedges_allowed, form.known.wedges);
+    expect_sound_play(p, form);
     return rep;
 }
 

@@ -59,6 +59,11 @@ PlayCheckReport play_check(const engine::TableDef& def, int balls, uint64_t fram
                            const std::function<void(engine::Game&)>& ball_ended = {},
                            const std::function<void(engine::Game&)>& done = {});
 
+// Prints and judges what a play check saw of the table's soundness: no ball on the ramp level
+// in the flipper and drain rows, none off the map, no more wedged steps than the form allows
+// (unless the form marks the fault as known).
+void expect_sound_play(const PlayCheckReport& rep, const PlayCheckForm& form);
+
 // What a play check reached: contacts by element name.
 using Reached = std::map<std::string, uint32_t>;
 
@@ -85,8 +90,7 @@ struct ReachReport {
 // `count` reads the table's counters when the check ends. With `outlane_hits` (the table's
 // count of outlane contacts) a ball that ended after an outlane contact counts as an outlane.
 // Prints what was reached and how the balls ended, and expects no ball stuck, all the balls
-// ended, every element counted reached, no ball on the ramp level in the flipper and drain
-// rows, none off the map and no more wedged steps than the form allows (unless marked known).
+// ended, every element counted reached, and the play sound (expect_sound_play).
 ReachReport expect_every_element_reached(const engine::TableDef& def, const PlayCheckForm& form,
                                          const std::function<void(engine::Game&, Reached&)>& count,
                                          int balls = 150, uint64_t frame_limit = 400000,

@@ -145,6 +145,7 @@ TEST(QuorvelPlayCheck, EveryLevelsTargetsAndEveryRampAreReachedAndNoBallStaysSti
                 static_cast<unsigned long long>(rep.frames));
     EXPECT_EQ(rep.stuck, 0u);
     EXPECT_GE(rep.balls, 150u);
+    rztest::expect_sound_play(rep, form);
     std::string missed;
     for (const Round& rd : kRounds)
         for (int n : rd.lamps)
