@@ -27,9 +27,6 @@ TEST(ZirawenPlayCheck, EveryElementIsReachedAndNoBallStaysStill) {
     form.pull_base = 300;
     form.pull_step = 30;
     form.lane_is_slot0_only = true;
-    // A fault the picture still has (remove the mark once it is mended): one step wedged at
-    // (190, 371), beside the right flipper.
-    form.known.wedges = true;
     const auto count = [](engine::Game& g, rztest::Reached& reached) {
         const ZirawenRules& r = rules_of(g);
         rztest::count_elements(reached, kElements, r.element_hits);
