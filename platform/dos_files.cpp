@@ -162,6 +162,65 @@ int make_temp(int dir_fd, std::string& name) {
     return -1;
 }
 
+// The attribute record of a folder: one line per entry with attributes of its own, "NAME ID
+// ATTRIBUTES" (host name, the entry's identity, hexadecimal bits). The identity (inode number
+// and, where the file system keeps it, the time of birth) ties a line to its file, so a line
+// left by a file that is gone does not reach a new file of that name.
+constexpr char kAttrRecord[] = ".dosattr";
+constexpr size_t kAttrRecordMax = 1 << 20;  // a longer record is not read
+
+struct AttrLine {
+    std::string name;
+    std::string id;
+    uint8_t attributes;
+};
+
+// The identity of the entry `name` of an open folder; empty when there is none.
+std::string entry_id(int dir_fd, const std::string& name) {
+    struct statx sx;
+    if (::statx(dir_fd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &sx) != 0) return {};
+    std::string id = std::to_string(sx.stx_ino);
+    if (sx.stx_mask & STATX_BTIME)
+        id += "-" + std::to_string(sx.stx_btime.tv_sec) + "." + std::to_string(sx.stx_btime.tv_nsec);
+    return id;
+}
+
+std::vector<AttrLine> read_attr_record(int dir_fd) {
+    std::vector<AttrLine> out;
+    const int fd = ::openat(dir_fd, kAttrRecord, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return out;
+    struct stat st;
+    std::string text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uintmax_t(st.st_size) <= kAttrRecordMax) {
+        text.resize(size_t(st.st_size));
+        const ssize_t n = ::read(fd, text.data(), text.size());
+        text.resize(n > 0 ? size_t(n) : 0);
+    }
+    ::close(fd);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        char name[16], id[64];
+        unsigned bits = 0;
+        if (line.size() < 96 && std::sscanf(line.c_str(), "%12s %63s %x", name, id, &bits) == 3 &&
+            is_plain_dos_name(name) && bits <= 0xFF)
+            out.push_back({name, id, uint8_t(bits)});
+    }
+    return out;
+}
+
+// The attributes of the entry `name` of an open folder: its line's, else the archive bit for
+// a file and none for a folder; a folder has the directory bit.
+uint8_t attributes_of(int dir_fd, const std::vector<AttrLine>& record, const std::string& name, bool dir) {
+    uint8_t a = dir ? 0 : dos_attr::kArchive;
+    for (const AttrLine& l : record)
+        if (l.name == name && l.id == entry_id(dir_fd, name)) a = l.attributes;
+    return dir ? uint8_t(a | dos_attr::kDirectory) : a;
+}
+
 }  // namespace
 
 bool is_plain_dos_name(std::string_view name) {
@@ -252,6 +311,12 @@ int64_t DosStream::length() {
 bool DosStream::eof() const { return f_ && std::feof(f_); }
 
 bool DosStream::error() const { return failed_ || (f_ && std::ferror(f_)); }
+
+bool DosStream::flush() {
+    if (!f_ || failed_) return false;
+    if (std::fflush(f_) != 0 || (!temp_.empty() && ::fsync(fileno(f_)) != 0)) failed_ = true;
+    return !failed_;
+}
 
 int DosStream::close() {
     if (!f_) return -1;
@@ -560,12 +625,14 @@ std::vector<DosDirEntry> DosFiles::list(std::string_view dir) const {
     for (std::string& n : names_in(dir_fd))
         if (is_plain_dos_name(n)) names.push_back(std::move(n));
     std::sort(names.begin(), names.end());
+    const std::vector<AttrLine> record = read_attr_record(dir_fd);
     const bool ro = drives_[r->drive].options.read_only;
     for (const std::string& n : names) {
         std::string upper = dos_upper(n);
         if (std::any_of(out.begin(), out.end(), [&](const DosDirEntry& e) { return e.name == upper; })) continue;
         struct stat st;
         if (::fstatat(dir_fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        std::optional<uint8_t> attr;
         if (S_ISLNK(st.st_mode)) {
             // A link shows as what it leads to, when that is inside the drive.
             std::vector<std::string> real = r->real;
@@ -576,22 +643,101 @@ std::vector<DosDirEntry> DosFiles::list(std::string_view dir) const {
             const bool ok = ::fstat(fd, &st) == 0;
             ::close(fd);
             if (!ok) continue;
+            attr = entry_attributes(r->root, real, ro);
+        } else if (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)) {
+            attr = uint8_t((ro ? dos_attr::kReadOnly : 0) | attributes_of(dir_fd, record, n, S_ISDIR(st.st_mode)));
         }
-        uint8_t attr = ro ? dos_attr::kReadOnly : 0;
+        if (!attr) continue;
         uint32_t size = 0;
-        if (S_ISDIR(st.st_mode)) {
-            attr |= dos_attr::kDirectory;
-        } else if (S_ISREG(st.st_mode)) {
-            attr |= dos_attr::kArchive;
-            size = uint32_t(std::min<uintmax_t>(uintmax_t(st.st_size), UINT32_MAX));
-        } else {
-            continue;
-        }
-        out.push_back({std::move(upper), attr, size});
+        if (S_ISREG(st.st_mode)) size = uint32_t(std::min<uintmax_t>(uintmax_t(st.st_size), UINT32_MAX));
+        out.push_back({std::move(upper), *attr, size});
     }
     ::close(dir_fd);
     std::sort(out.begin(), out.end(), [](const DosDirEntry& a, const DosDirEntry& b) { return a.name < b.name; });
     return out;
+}
+
+std::optional<uint8_t> DosFiles::entry_attributes(const fs::path& root, const std::vector<std::string>& real,
+                                                  bool ro) const {
+    struct stat st;
+    if (real.empty()) {  // the drive's root
+        const int fd = open_beneath(root, real, O_PATH | O_DIRECTORY);
+        if (fd < 0) return std::nullopt;
+        const bool ok = ::fstat(fd, &st) == 0;
+        ::close(fd);
+        if (!ok) return std::nullopt;
+        return uint8_t(dos_attr::kDirectory | (ro ? dos_attr::kReadOnly : 0));
+    }
+    const std::vector<std::string> folder(real.begin(), real.end() - 1);
+    const int dir_fd = open_beneath(root, folder, O_PATH | O_DIRECTORY);
+    if (dir_fd < 0) return std::nullopt;
+    std::optional<uint8_t> attr;
+    if (::fstatat(dir_fd, real.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))) {
+        attr = uint8_t((ro ? dos_attr::kReadOnly : 0) |
+                       attributes_of(dir_fd, read_attr_record(dir_fd), real.back(), S_ISDIR(st.st_mode)));
+    }
+    ::close(dir_fd);
+    return attr;
+}
+
+std::optional<uint8_t> DosFiles::attributes(std::string_view path) const {
+    auto r = resolve(path, false);
+    if (!r) return std::nullopt;
+    return entry_attributes(r->root, r->real, drives_[r->drive].options.read_only);
+}
+
+bool DosFiles::set_attributes(std::string_view path, uint8_t attributes) {
+    constexpr uint8_t kKept = dos_attr::kHidden | dos_attr::kSystem | dos_attr::kArchive;
+    if (attributes & ~(kKept | dos_attr::kDirectory)) return false;
+    auto r = resolve(path, false);
+    if (!r || r->real.empty() || drives_[r->drive].options.read_only) return false;
+    const std::vector<std::string> folder(r->real.begin(), r->real.end() - 1);
+    const std::string& name = r->real.back();
+    const int dir_fd = open_beneath(r->root, folder, O_RDONLY | O_DIRECTORY);
+    if (dir_fd < 0) return false;
+    struct stat st;
+    if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)) || ((attributes & dos_attr::kDirectory) && !S_ISDIR(st.st_mode))) {
+        ::close(dir_fd);
+        return false;
+    }
+    attributes &= kKept;
+    // The lines of files still there, without this file's; then this file's, unless its
+    // attributes are those it has without a line.
+    std::vector<AttrLine> record;
+    for (AttrLine& l : read_attr_record(dir_fd))
+        if (l.name != name && l.id == entry_id(dir_fd, l.name)) record.push_back(std::move(l));
+    const std::string id = entry_id(dir_fd, name);
+    if (id.empty()) {
+        ::close(dir_fd);
+        return false;
+    }
+    if (attributes != (S_ISDIR(st.st_mode) ? 0 : dos_attr::kArchive)) record.push_back({name, id, attributes});
+    bool ok;
+    if (record.empty()) {
+        ok = ::unlinkat(dir_fd, kAttrRecord, 0) == 0 || errno == ENOENT;
+    } else {
+        std::string text;
+        for (const AttrLine& l : record) {
+            char bits[4];
+            std::snprintf(bits, sizeof bits, "%02X", unsigned(l.attributes));
+            text += l.name + " " + l.id + " " + bits + "\n";
+        }
+        // Written whole under a new name, then put in place.
+        remove_stale_temps(dir_fd);
+        std::string temp;
+        const int fd = make_temp(dir_fd, temp);
+        ok = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size()) && ::fsync(fd) == 0 &&
+             ::renameat(dir_fd, temp.c_str(), dir_fd, kAttrRecord) == 0;
+        if (fd >= 0) {
+            if (!ok) ::unlinkat(dir_fd, temp.c_str(), 0);
+            ::close(fd);
+        }
+        if (ok) ::fsync(dir_fd);
+    }
+    ::close(dir_fd);
+    return ok;
 }
 
 uint64_t DosFiles::free_space(int drive) const {

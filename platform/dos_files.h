@@ -98,6 +98,10 @@ public:
     int64_t length();
     bool eof() const;
     bool error() const;
+    // Puts what was written onto the disk: false when a write failed. A replacing stream's
+    // new version is then complete, so that close only has to put it in place; two files can
+    // thus be written before either replaces its old version.
+    bool flush();
     // Closes the stream: 0, or -1 when a write failed. A replacing stream (see
     // DosFiles::create_replacing) takes the place of its file only when this gives 0;
     // otherwise, and when the stream is dropped without close, the old file stays.
@@ -161,8 +165,20 @@ public:
     bool dir_exists(std::string_view path) const;
     // Creates a folder (its parent must exist); false when it cannot be made or exists.
     bool make_dir(std::string_view path);
-    // The entries of a folder with plain 8.3 names, in name order (folders included).
+    // The entries of a folder with plain 8.3 names, in name order (folders included), with
+    // their attributes as `attributes` gives them.
     std::vector<DosDirEntry> list(std::string_view dir) const;
+    // The attributes of a file or folder as its directory entry gives them; none when there
+    // is no such file or folder. A file has the archive bit and a folder the directory bit
+    // unless other attributes were set; a read-only drive adds the read-only bit.
+    std::optional<uint8_t> attributes(std::string_view path) const;
+    // Sets the hidden, system and archive bits of a file or folder (a folder keeps its
+    // directory bit). They are kept in a small record in the file's folder (the host entry
+    // ".dosattr", which no DOS name reaches), tied to the file itself: a new file made under
+    // the same name, also by a replacing write, starts without them. False (nothing
+    // changes) for other bits (a read-only bit would not be honoured by writes), a missing
+    // file, a read-only drive, or a record that cannot be written.
+    bool set_attributes(std::string_view path, uint8_t attributes);
     // Free room on a drive in bytes; 0 when the drive is not mapped.
     uint64_t free_space(int drive) const;
 
@@ -195,6 +211,9 @@ private:
     // Opens root / real with open(2) flags, following no link on the way (-1: errno set).
     int open_beneath(const std::filesystem::path& root, const std::vector<std::string>& real, int flags,
                      unsigned mode = 0) const;
+    // Attributes of the file or folder at root / real.
+    std::optional<uint8_t> entry_attributes(const std::filesystem::path& root, const std::vector<std::string>& real,
+                                            bool read_only) const;
     // Host names in the folder root / real.
     std::vector<std::string> entries(const std::filesystem::path& root, const std::vector<std::string>& real) const;
     // Takes n bytes of the drive's free room; false when there is not enough.

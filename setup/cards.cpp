@@ -152,23 +152,29 @@ int SetupProgram::select_sound_card() {
                 m->write_block(sound::huge_add(image.data, cfg + 1), settings.data(), settings.size());
                 std::vector<uint8_t> bytes(img16(24));
                 m->read_block(image.data, bytes.data(), bytes.size());
-                // The driver file first, then the record of the choice, and only when the
-                // driver file took the settings. SOUNDCRD.INF is replaced only when written
-                // whole. A failed write is shown, naming the file, and is a failure.
-                bool ok = false;
-                if (auto f = files.open(data_directory + entry.file_name, "r+b")) {
-                    ok = f->write(bytes.data(), bytes.size()) == bytes.size();
-                    ok = f->close() == 0 && ok;
+                // The new driver file and the new record of the choice are each written
+                // whole as a new version first; they take the place of the old files only
+                // when both are written, so a failed save leaves the old choice whole. A
+                // failed write is shown, naming the file, and is a failure.
+                const std::string driver_name = data_directory + entry.file_name;
+                std::vector<uint8_t> file;
+                if (auto in = files.open(driver_name, "rb")) {
+                    file.resize(size_t(std::max<int64_t>(in->length(), 0)));
+                    file.resize(in->read(file.data(), file.size()));
                 }
-                std::string failed = ok ? std::string() : data_directory + entry.file_name;
+                if (file.size() < bytes.size()) file.resize(bytes.size());
+                std::copy(bytes.begin(), bytes.end(), file.begin());
+                uint8_t inf[kSoundCardInfoSize] = {};
+                m->read_block(image.data, inf, 24);
+                inf[24] = uint8_t(entry.file_name.size());
+                std::copy_n(entry.file_name.begin(), std::min<size_t>(entry.file_name.size(), 12), inf + 25);
+                auto driver = files.create_replacing(driver_name, false);
+                bool ok = driver && driver->write(file.data(), file.size()) == file.size() && driver->flush();
+                std::string failed = ok ? std::string() : driver_name;
                 if (ok) {
-                    uint8_t inf[kSoundCardInfoSize] = {};
-                    m->read_block(image.data, inf, 24);
-                    inf[24] = uint8_t(entry.file_name.size());
-                    std::copy_n(entry.file_name.begin(), std::min<size_t>(entry.file_name.size(), 12), inf + 25);
-                    auto f = files.create_replacing(info_name, false);
-                    ok = f && f->write(inf, sizeof inf) == sizeof inf;
-                    ok = f && f->close() == 0 && ok;
+                    auto info = files.create_replacing(info_name, false);
+                    ok = info && info->write(inf, sizeof inf) == sizeof inf && info->flush();
+                    if (ok) ok = driver->close() == 0 && info->close() == 0;
                     if (!ok) failed = info_name;
                 }
                 if (!ok) show_save_failure(failed);

@@ -159,6 +159,9 @@ int SetupProgram::install_from_cd() {
             show_save_failure(text("CDINIFname"));
             final_save_failed = true;
         }
+        // The settings file is hidden, and has no other attribute; a file system that cannot
+        // keep it leaves the file shown, which harms nothing.
+        files.set_attributes(text::add_default_extension(text("CDINIFname"), ".INI"), plat::dos_attr::kHidden);
     }
     data_directory = target;
     install_done = true;

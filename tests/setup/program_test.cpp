@@ -190,14 +190,18 @@ TEST_F(SetupFixture, AFailedDriverWriteIsAFailureAndRecordsNoCard) {
     EXPECT_NE(r.code, 0) << "INFO.INI could not be saved either";
 }
 
-TEST_F(SetupFixture, AFailedCardRecordLeavesTheOldOneAndIsShown) {
-    // Room for the driver file's settings, not for SOUNDCRD.INF (nor INFO.INI).
+TEST_F(SetupFixture, AFailedCardRecordLeavesTheOldChoiceWholeAndIsShown) {
+    // Room for the new driver file, not for SOUNDCRD.INF (nor INFO.INI): neither file changes,
+    // so the tables start with the card chosen before.
     const Bytes old(38, 7);
     write_file(d_ / "SOUNDCRD.INF", old);
-    d_options.free_bytes = u16(read_file(d_ / "VDRVBASE.MUS"), 24) + 10;
+    const Bytes driver = read_file(d_ / "VDRVBASE.MUS");
+    d_options.free_bytes = driver.size() + 10;
     RunResult r = run("", {"enter", "enter", "enter", "shot:failed", "enter", "esc", "shot:info", "enter"});
     EXPECT_NE(shot("failed").find("SOUNDCRD.INF"), std::string::npos) << shot("failed");
     EXPECT_EQ(read_file(d_ / "SOUNDCRD.INF"), old);
+    EXPECT_EQ(read_file(d_ / "VDRVBASE.MUS"), driver);
+    EXPECT_EQ(std::distance(fs::directory_iterator(d_), fs::directory_iterator()), 7) << "no new version left";
     // The language choice could not be saved: shown, no closing lines, a failing exit code.
     EXPECT_NE(shot("info").find("INFO.INI"), std::string::npos) << shot("info");
     EXPECT_EQ(r.printed, "");
@@ -207,7 +211,7 @@ TEST_F(SetupFixture, AFailedCardRecordLeavesTheOldOneAndIsShown) {
 
 TEST_F(SetupFixture, WithoutACardRecordAFailedSaveLeavesNoFile) {
     // An empty SOUNDCRD.INF would make the next -ifneeded believe a card is configured.
-    d_options.free_bytes = u16(read_file(d_ / "VDRVBASE.MUS"), 24) + 10;
+    d_options.free_bytes = read_file(d_ / "VDRVBASE.MUS").size() + 10;
     run("-ifneeded", {"enter", "enter", "enter", "esc", "enter"});
     EXPECT_FALSE(fs::exists(d_ / "SOUNDCRD.INF"));
 }
@@ -356,6 +360,20 @@ TEST_F(SetupFixture, InstallingFromACdCopiesTheFilesAndRecordsTheFolder) {
     EXPECT_EQ(read_text(c_ / "ZENK.INI"), "[ZENK]\r\nPINCD=\"C:\\ZENK\\PINCD\\\"\r\n");
     EXPECT_EQ(marker(*r.machine), "pincd=C:\\ZENK\\PINCD\\");
     EXPECT_EQ(r.printed, "");
+    // The settings file is hidden (and nothing else): listed so, and left out of a search
+    // for normal files, as seen through a file layer of its own.
+    {
+        plat::DosFiles files;
+        files.map_drive('C', c_);
+        EXPECT_EQ(files.attributes("C:\\ZENK.INI"), plat::dos_attr::kHidden);
+        const auto listed = files.list("C:\\");
+        const auto ini = std::find_if(listed.begin(), listed.end(), [](const auto& e) { return e.name == "ZENK.INI"; });
+        ASSERT_NE(ini, listed.end());
+        EXPECT_EQ(ini->attributes, plat::dos_attr::kHidden);
+        text::Box box(files);
+        EXPECT_EQ(box.find_first_on_disk("C:\\*.INI"), std::nullopt);
+        EXPECT_EQ(box.find_first_on_disk("C:\\ZENK\\PINCD\\VDRVBASE.*"), "VDRVBASE.MUS");
+    }
 
     // The next run finds the installation: no dialog, nothing to do.
     RunResult again = run("-ifneeded");

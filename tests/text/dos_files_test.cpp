@@ -98,6 +98,49 @@ TEST_F(DosFilesTest, AReplacingWriteTakesThePlaceOfTheOldFileOnlyWhenComplete) {
     EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);
 }
 
+TEST_F(DosFilesTest, AttributesSetOnAFileStayWithThatFile) {
+    put("ZENK.INI", "x");
+    put("OTHER.TXT", "y");
+    fs::create_directories(host("SUB"));
+    auto attributes_listed = [&] {
+        std::vector<std::pair<std::string, int>> v;
+        for (const auto& e : files_.list("\\")) v.emplace_back(e.name, e.attributes);
+        return v;
+    };
+    using P = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(attributes_listed(), (P{{"OTHER.TXT", 0x20}, {"SUB", 0x10}, {"ZENK.INI", 0x20}}));
+    EXPECT_TRUE(files_.set_attributes("zenk.ini", plat::dos_attr::kHidden));
+    EXPECT_TRUE(files_.set_attributes("SUB", plat::dos_attr::kHidden | plat::dos_attr::kSystem));
+    EXPECT_EQ(files_.attributes("C:\\ZENK.INI"), plat::dos_attr::kHidden);
+    EXPECT_EQ(files_.attributes("C:\\"), plat::dos_attr::kDirectory);
+    EXPECT_EQ(files_.attributes("NONE.TXT"), std::nullopt);
+    // The record is no entry of the folder.
+    EXPECT_EQ(attributes_listed(), (P{{"OTHER.TXT", 0x20}, {"SUB", 0x16}, {"ZENK.INI", 0x02}}));
+    // Bits that cannot be kept, a missing file and the root are refused, and change nothing.
+    EXPECT_FALSE(files_.set_attributes("OTHER.TXT", plat::dos_attr::kReadOnly));
+    EXPECT_FALSE(files_.set_attributes("OTHER.TXT", plat::dos_attr::kDirectory));
+    EXPECT_FALSE(files_.set_attributes("NONE.TXT", plat::dos_attr::kHidden));
+    EXPECT_FALSE(files_.set_attributes("C:\\", plat::dos_attr::kHidden));
+    EXPECT_EQ(files_.attributes("OTHER.TXT"), plat::dos_attr::kArchive);
+    // A new file under the name (a replacing write) starts without them; the other entries
+    // keep theirs.
+    auto s = files_.create_replacing("ZENK.INI", true);
+    ASSERT_TRUE(s);
+    s->write_text("new");
+    ASSERT_EQ(s->close(), 0);
+    EXPECT_EQ(files_.attributes("ZENK.INI"), plat::dos_attr::kArchive);
+    EXPECT_EQ(files_.attributes("SUB"), 0x16);
+    // Back to the plain attributes: no record is left.
+    EXPECT_TRUE(files_.set_attributes("SUB", 0));
+    EXPECT_TRUE(files_.set_attributes("ZENK.INI", plat::dos_attr::kArchive));
+    EXPECT_FALSE(fs::exists(host(".dosattr")));
+    // A drive that cannot be written keeps no attributes.
+    fs::create_directories(host("cd"));
+    put("cd/SETUP.EXE", "x");
+    files_.map_drive('E', host("cd"), {.read_only = true, .free_bytes = {}});
+    EXPECT_FALSE(files_.set_attributes("E:\\SETUP.EXE", plat::dos_attr::kHidden));
+    EXPECT_EQ(files_.attributes("E:\\SETUP.EXE"), plat::dos_attr::kArchive | plat::dos_attr::kReadOnly);
+}
 
 // ---------------------------------------------------------------- symbolic links
 
