@@ -99,6 +99,7 @@ void Game::register_variables() {
     v.add_array("flipper_angle", flipper_angle);
     v.add_array("flipper_drawn_angle", flipper_drawn_angle);
     v.add_array("flipper_rising", flipper_rising);
+    v.add_array("contact_list", contact_list);
     // main loop
     v.add("key_debounce", key_debounce);
     v.add("camera_row", camera_row);
@@ -132,6 +133,8 @@ void Game::register_variables() {
         v.add("LampFlashSlots[" + std::to_string(i) + "].count", LampFlashSlots[i].count);
     }
     v.add("autopilot_hold", autopilot_hold);
+    v.add_array("last_ball_x", last_ball_x);
+    v.add_array("last_ball_y", last_ball_y);
     v.add("stuck_counter", stuck_counter);
     v.add("ball_override", ball_override);
     v.add("bonus_tally_running", bonus_tally_running);
@@ -161,6 +164,10 @@ void Game::register_variables() {
     v.add("ball_waiting", ball_waiting);
     v.add("between_balls_timer", between_balls_timer);
     v.add("bonus_player", bonus_player);
+    v.add_array("attract_lamps", attract_lamps.storage());
+    // Not named: the far pointers driver_entry, sample_bank, old_timer_vector and
+    // old_keyboard_vector. A script that set one would send the driver calls, the sample
+    // writes or the restored interrupt vectors to any address of the machine.
 }
 
 }  // namespace engine

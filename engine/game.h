@@ -3,6 +3,7 @@
 // functions that take the Game they work on.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -55,6 +56,41 @@ struct PlayerStateBlock {
     }
     uint8_t* lamp_list() { return &bytes[kLampList]; }
     const uint8_t* lamp_list() const { return &bytes[kLampList]; }
+};
+
+// The intro's LampList (order counter, one state per lamp, FFh) in storage of a fixed size,
+// so that its bytes can be named variables: the table's rules fill it once.
+class AttractLampList {
+public:
+    static constexpr size_t kCapacity = 84;  // the longest list: 82 lamps
+    template <class It>
+    void assign(It first, It last) {
+        size_ = 0;
+        for (; first != last && size_ < kCapacity; ++first) bytes_[size_++] = uint8_t(*first);
+    }
+    void assign(size_t n, uint8_t value) {
+        size_ = std::min(n, kCapacity);
+        std::fill_n(bytes_.begin(), size_, value);
+    }
+    template <class Range>
+    AttractLampList& operator=(const Range& r) {
+        assign(std::begin(r), std::end(r));
+        return *this;
+    }
+    uint8_t& operator[](size_t i) { return bytes_.at(i); }
+    const uint8_t& operator[](size_t i) const { return bytes_.at(i); }
+    size_t size() const { return size_; }
+    uint8_t* data() { return bytes_.data(); }
+    uint8_t* begin() { return bytes_.data(); }
+    uint8_t* end() { return bytes_.data() + size_; }
+    const uint8_t* begin() const { return bytes_.data(); }
+    const uint8_t* end() const { return bytes_.data() + size_; }
+    // The whole storage, for the named variables.
+    std::array<uint8_t, kCapacity>& storage() { return bytes_; }
+
+private:
+    std::array<uint8_t, kCapacity> bytes_{1, 0xFF};
+    size_t size_ = 2;
 };
 
 // The display's own data block.
@@ -243,7 +279,7 @@ struct Game {
     // ---- players, balls of the game, modes ----
     PlayerStateBlock PlayerState;
     std::array<PlayerStateBlock, 4> PlayerSaveAreas;
-    std::vector<uint8_t> attract_lamps{1, 0xFF};  // the intro's LampList
+    AttractLampList attract_lamps;
     uint8_t current_player = 1;
     uint8_t ball_number = 1;
     uint8_t game_over = 0;

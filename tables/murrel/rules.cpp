@@ -96,7 +96,7 @@ void MurrelRules::init_player_state(Game& g) {
     for (size_t i = 0; i < 5; ++i) f.five_target_flags[i] = kUnlit;
 
     // The intro's lamps.
-    std::vector<uint8_t>& a = g.attract_lamps;
+    engine::AttractLampList& a = g.attract_lamps;
     a.assign(size_t(kLampCount) + 2, 0);
     a[0] = 1;
     for (int n : {4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 17, 18, 19, 22, 23, 24, 25}) a[size_t(n)] = kBlinking;

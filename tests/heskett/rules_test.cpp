@@ -38,7 +38,7 @@ TEST(HeskettState, InitialFieldsLampsAttractListAndNames) {
     EXPECT_EQ(lamp_states(t, 51, 82), std::string(32, 'd'));
     EXPECT_EQ(t.g.PlayerState.lamp_list()[83], 0xFF);
     // The intro: lamps 1-66 none, the palette lamps in staggered phases, the list ends after 82.
-    const std::vector<uint8_t>& a = t.g.attract_lamps;
+    const auto& a = t.g.attract_lamps;
     ASSERT_EQ(a.size(), 84u);
     for (int n = 1; n <= 66; ++n) EXPECT_EQ(a[size_t(n)], 0) << n;
     const uint8_t phases[] = {10, 10, 30, 30, 50, 50, 70, 70, 5, 10, 20, 30, 40, 30, 60, 90};
