@@ -191,7 +191,7 @@ void treasure_award(Game& g) {
     engine::KickoutTimer& t = r.kickout_timer[kTreasureTimer];
     if (r.leprechaun_sets != 0) {
         r.treasure_award_given = 1;
-        const uint32_t bonus = LeprechaunBonus[std::min<size_t>(r.leprechaun_sets, 4)];
+        const uint32_t bonus = shared::entry_of(LeprechaunBonus, r.leprechaun_sets);
         show(g, "LEPRECHAUN BONUS", 0x12C0, 0, kLarge);
         append_value(g, bonus, 0x2846);
         score(g, bonus);
@@ -206,7 +206,7 @@ void treasure_award(Game& g) {
         show(g, "JACKPOT!!!", 0x0C80, 0, kLarge);
         append_value(g, f.jackpot_value, 0x233C);
         score(g, f.jackpot_value);
-        f.jackpot_value = ColourModeJackpot[mode_index(g)];
+        f.jackpot_value = shared::entry_of(ColourModeJackpot, mode_index(g));
         return;
     }
     if (f.treasure_lit) return random_award(g);
@@ -517,7 +517,7 @@ void random_award(Game& g) {
             break;
         default: score(g, 15000000); break;
     }
-    const std::string_view text = RandomAwardTexts[size_t(std::min(index, 13))];
+    const std::string_view text = shared::entry_of(RandomAwardTexts, index);
     append(g, text, uint16_t(0x2300 + (320 - 11 * int(text.size())) / 2 + 1));
 }
 
@@ -585,7 +585,7 @@ void braskett_top_lanes_handler(Game& g, uint8_t) {
     if (all) {
         for (size_t i = 0; i < 4; ++i) f.top_lane_flags[i] = kUnlit;
         set_lamps(g, 11, 14, kUnlit);
-        if (raise_multiplier(g)) show(g, MultiplierTexts[size_t(f.bonus_multiplier - 2)], 0x0C80, 1, kLarge);
+        if (raise_multiplier(g)) show(g, shared::entry_of(MultiplierTexts, int64_t(f.bonus_multiplier) - 2), 0x0C80, 1, kLarge);
     }
     score(g, 100000);
     copy_top_lane_lamps(g);
@@ -710,7 +710,7 @@ void braskett_drop_targets_handler(Game& g, uint8_t colour) {
         f.drop_targets_down[first + 1] = 0;
         set_lamps(g, 50 + int(first), 51 + int(first), kLit);
         f.advance_banks = uint8_t(f.advance_banks | (bank == 1 ? 1 : 2));
-        score(g, ColourModeBank[mode_index(g)]);
+        score(g, shared::entry_of(ColourModeBank, mode_index(g)));
         ++g.bonus_counts[kTargetBanks];
         if (!r.jackpot_mode) {
             show(g, "4 LEAF CLOVER BONUS", 0x1F40, 5, kMedium);
@@ -784,9 +784,9 @@ void advance_colour_mode(Game& g) {
     f.green_bullseye_state = 0;
     const uint16_t next = uint16_t(mode + 1);
     f.colour_mode = next;
-    for (uint8_t n : ModeLampPairs[next - 1u]) set_lamp(g, n, kUnlit);
-    for (uint8_t n : ModeLampPairs[next]) set_lamp(g, n, kBlinking);
-    show(g, AdvanceTexts[next - 1u], 0x12C0, 1, kMedium);
+    for (uint8_t n : shared::entry_of(ModeLampPairs, int64_t(next) - 1)) set_lamp(g, n, kUnlit);
+    for (uint8_t n : shared::entry_of(ModeLampPairs, next)) set_lamp(g, n, kBlinking);
+    show(g, shared::entry_of(AdvanceTexts, int64_t(next) - 1), 0x12C0, 1, kMedium);
     f.bumper_value = (next == 1 || next == 3 || next == 5) ? 100000u : 10000u;
     const uint16_t high = uint16_t(uint32_t(f.jackpot_value) >> 16);
     switch (next) {
@@ -887,7 +887,7 @@ void BraskettRules::lane_change(Game& g) {
 
 std::span<uint8_t> BraskettRules::lamps_to_animate(Game& g, std::span<uint8_t> player) {
     if (lamp_show == 0 || lamp_show_frames == 0) return player;
-    std::span<uint8_t> show_list(lamp_show_lists[std::min<size_t>(lamp_show, 3) - 1]);
+    std::span<uint8_t> show_list(lamp_show_lists[size_t(std::clamp<int>(lamp_show, 1, 3) - 1)]);
     if (--lamp_show_frames == 0) {
         lamp_show = 0;
         engine::restore_new_ball_lamps(g);

@@ -251,7 +251,7 @@ void implant_lanes_handler(Game& g, uint8_t) {
         f.implant_lane_lit[side] = 0;
         set_lamp(g, kImplantLaneLamp[side], kUnlit);
         factor = factor_of(f.multiplier_step);
-        text = ImplantLaneTexts[std::clamp<uint16_t>(f.multiplier_step, 1, 5) - 1u];
+        text = shared::entry_of(ImplantLaneTexts, int64_t(f.multiplier_step) - 1);
     }
     show_message(g, {text, 2560, 1, kLarge});
     engine::add_to_score(g, factor * 5000);
@@ -285,13 +285,13 @@ void punk_targets_handler(Game& g, uint8_t colour) {
             f.multiplier_step += 1;
             const uint16_t step = f.multiplier_step;
             set_lamp(g, 7 - step, kLit);
-            show_message_and_append(g, {MultiplierTexts[step - 2u], 640, 1, kLarge}, "MULTIPLIER ADVANCE", 5492);
+            show_message_and_append(g, {shared::entry_of(MultiplierTexts, int64_t(step) - 2), 640, 1, kLarge}, "MULTIPLIER ADVANCE", 5492);
             engine::add_to_score(g, 60000);
         } else {
             if (f.panic_step < 5) f.panic_step += 1;
             const uint16_t step = std::clamp<uint16_t>(f.panic_step, 2, 5);
             set_lamp(g, 7 - step, kBlinking);
-            show_message_and_append(g, {MultiplierTexts[step - 2u], 640, 1, kLarge}, "KERNEL PANIC!", 5528);
+            show_message_and_append(g, {shared::entry_of(MultiplierTexts, int64_t(step) - 2), 640, 1, kLarge}, "KERNEL PANIC!", 5528);
             f.panic_timer = 280;
             set_lamp(g, 1, kBlinking);
             engine::start_sweep(g, engine::kFallingSweep, 9000, 0x09, 0x03);

@@ -64,12 +64,12 @@ bool mode_won(Game& g, int mode) { return fields(g).mode_won[mode_won_index(mode
 void win_mode(Game& g, int mode) {
     fields(g).mode_won[mode_won_index(mode)] = 1;
     end_timed_mode(g);
-    set_lamp(g, ModeLamps[size_t(mode)], kUnlit);
+    set_lamp(g, shared::entry_of(ModeLamps, mode), kUnlit);
 }
 
 // A running mode 5-9 that ends without a win: its lamp stops blinking.
 void mode_lost(Game& g, uint8_t mode) {
-    if (mode >= 5 && mode <= 9) set_lamp(g, ModeLamps[mode], kLit);
+    if (mode >= 5 && mode <= 9) set_lamp(g, shared::entry_of(ModeLamps, mode), kLit);
 }
 
 // ---------------------------------------------------------------- holes
@@ -149,7 +149,7 @@ void eel_nest(Game& g, uint8_t colour) {
             if (f.eel_level < 5) f.eel_level += 1;
             const uint16_t level = std::max<uint16_t>(f.eel_level, 1);
             score(gg, 2000000u * level);
-            append_large(gg, kEelAwards[level - 1], kEelAt);
+            append_large(gg, shared::entry_of(kEelAwards, int64_t(level) - 1), kEelAt);
             rising(gg, 8000, 0x12, 0x0F);
         } else {
             show(gg, "EEL NEST - 50K", 6, kMedium);
@@ -171,7 +171,7 @@ void ramp_mode_awards(Game& g) {
     if (g.timed_mode == 7) {
         r.three_ramp_count = uint8_t(r.three_ramp_count + 1);
         static constexpr const char* kTexts[3] = {"1 OF 3 RAMPS - 2M", "2 OF 3 RAMPS - 2M", "ALL RAMPS COMPLETE-7M"};
-        show(g, kTexts[std::clamp<int>(r.three_ramp_count, 1, 3) - 1], 8, kMedium);
+        show(g, shared::entry_of(kTexts, int64_t(r.three_ramp_count) - 1), 8, kMedium);
         score(g, 2000000);
         if (r.three_ramp_count >= 3) {
             win_mode(g, 7);
@@ -237,7 +237,8 @@ void ramp_mode_awards(Game& g) {
         show(g, text, 8, kMedium);
         const char* hint = count < 10 ? "  10X FOR EXTRA BALL" : count < 20 ? "20X FOR SECRET TRESURE" : "   30X FOR JACKPOT";
         shared::append_medium(g, r.shown, hint, kRampHintAt);
-        // Only the left ramp's own bit is set here: one ramp alone does not light the eel nest.
+        // The right ramp's bit as well: the left ramp alone can light the eel nest.
+        f.ramps_made = uint8_t(f.ramps_made | 1);
     }
     end_with_cooldown(g);
 }
@@ -248,9 +249,9 @@ void ramp_mode_awards(Game& g) {
 
 void start_timed_mode(Game& g, uint8_t mode, int16_t tick) {
     g.timed_mode = mode;
-    g.mode_seconds = ModeSeconds[std::min<size_t>(mode, ModeSeconds.size() - 1)];
+    g.mode_seconds = shared::entry_of(ModeSeconds, mode);
     g.mode_tick = tick;
-    if (mode < ModeLamps.size() && ModeLamps[mode]) set_lamp(g, ModeLamps[mode], kBlinking);
+    if (shared::entry_of(ModeLamps, mode)) set_lamp(g, shared::entry_of(ModeLamps, mode), kBlinking);
 }
 
 void end_timed_mode(Game& g) {
@@ -444,7 +445,7 @@ void coral_reef_hole_handler(Game& g, uint8_t colour) {
             static constexpr const char* kTexts[6] = {"50,000", "100,000", "150,000", "200,000", "250,000", "300,000"};
             f.reef_level += 1;
             score(gg, 50000u * f.reef_level);
-            show(gg, kTexts[f.reef_level - 1], 1, kLarge);
+            show(gg, shared::entry_of(kTexts, int64_t(f.reef_level) - 1), 1, kLarge);
         } else {
             show(gg, "LEFT RAMP TO COLLECT TREASURE", 1, kMedium);
             score(gg, 300000);

@@ -168,7 +168,7 @@ void zebra_ramp_handler(Game& g, uint8_t) {
     }
     ++g.bonus_counts[kBonusZebraRamps];
     const uint16_t level = std::clamp<uint16_t>(fields(g).zebra_level, 1, 7);
-    const ZebraRampAward& a = ZebraRampAwards[level - 1u];
+    const ZebraRampAward& a = shared::entry_of(ZebraRampAwards, int64_t(level) - 1);
     show_message(g, {a.text, 2560, 5, kLarge, 0x79});
     engine::add_to_score(g, a.value);
     zebra_level_to_one(g);

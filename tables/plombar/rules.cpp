@@ -142,7 +142,7 @@ void spell_next_letter(Game& g) {
     const uint16_t count = f.title_letter_count;
     set_lamp(g, 49 + count, kLit);
     if (count >= 1 && count <= 6) {
-        shared::show_message_and_append(g, {TitleLetters[count - 1u], 640, 1, kLarge, 0x71},
+        shared::show_message_and_append(g, {shared::entry_of(TitleLetters, int64_t(count) - 1), 640, 1, kLarge, 0x71},
                                 "SPELL PLOMBAR TO LITE JACKPOT", 5441);
         engine::add_to_score(g, 1000000);
     } else {
@@ -275,7 +275,7 @@ void junk_heap_hole_handler(Game& g, uint8_t colour) {
         const uint16_t level = f.junk_heap_level;
         engine::add_to_score(gg, uint32_t(level) * 5000000u);
         // The award's text stands where the other hole awards stand.
-        show_message(gg, {JunkHeapTexts[std::clamp<uint16_t>(level, 1, 4) - 1u], 2240, 5, kLarge, 0x21});
+        show_message(gg, {shared::entry_of(JunkHeapTexts, int64_t(level) - 1), 2240, 5, kLarge, 0x21});
         set_lamp(gg, 2, kBlinking);
         f.skateboard_millions_window = 480;
         engine::start_sweep(gg, engine::kRisingSweep, 10000, 0x0D, 0);
@@ -298,7 +298,7 @@ void award_level_hole_handler(Game& g, uint8_t colour) {
         raise_assembly_line_level(gg);
         const uint16_t level = f.display_toy_level;
         if (level < 5) {
-            const DisplayToyAward& a = DisplayToyAwards[std::max<uint16_t>(level, 1) - 1u];
+            const DisplayToyAward& a = shared::entry_of(DisplayToyAwards, int64_t(level) - 1);
             engine::add_to_score(gg, a.value);
             show_message(gg, {a.text, 1920, 7, kLarge});
             engine::start_sweep(gg, engine::kDoubleFallingSweep, 11000, 0x0E, 0x08);

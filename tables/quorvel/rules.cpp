@@ -120,7 +120,7 @@ void cycle_level_palette(Game& g) {
 
 void load_level_palette(Game& g) {
     const uint16_t lv = std::clamp<uint16_t>(fields(g).current_level, 1, 5);
-    const LevelColours& c = LevelPalette[std::min<size_t>(size_t(lv - 1), 3)];
+    const LevelColours& c = shared::entry_of(LevelPalette, int64_t(lv) - 1);
     QuorvelRules& r = rules_of(g);
     for (size_t i = 0; i < c.size(); ++i) r.cycling_buffer[i] = uint8_t(c[i] >> 2);
 }
@@ -363,11 +363,11 @@ void quorvel_ramps_handler(Game& g, uint8_t) {
     static constexpr uint32_t kValues[5] = {0, 50000, 100000, 150000, 200000};
     if (b.x <= 205) r.ride_path = b.y <= 41 ? 1 : 2;
     else r.ride_path = b.y <= 50 ? 3 : 4;
-    r.ramp_value = kValues[r.ride_path] * (2u * level(g) - 1u);
+    r.ramp_value = shared::entry_of(kValues, r.ride_path) * (2u * level(g) - 1u);
     // A tilted ball rides, but the ramp pays and shows nothing.
     if (g.tilted) return;
     if (g.dmd_frame == 0) {
-        show(g, kNames[r.ride_path], 5, kMedium, 9600);
+        show(g, shared::entry_of(kNames, r.ride_path), 5, kMedium, 9600);
         append(g, display::number_text(r.ramp_value).view(), 14786, false);
     }
     score(g, r.ramp_value);
@@ -705,7 +705,7 @@ void ramp_ride(Game& g) {
         if (g.scan_bands[0].ignored_top > 0xA3) g.scan_bands[0].ignored_top = uint8_t(g.scan_bands[0].ignored_top - 5);
         if (r.ride_countdown == 0 && b.active[0]) {
             thresholds_opened(g);
-            ++r.rides[std::min<size_t>(r.ride_path, 4)];
+            ++shared::entry_of(r.rides, r.ride_path);
             if (b.y[0] <= 150) {
                 place_ball0(g, 296, 70, 0, 10);
                 r.ride_phase = 1;

@@ -3,7 +3,9 @@
 // the harness), and the two ways of asking for a sound.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +14,15 @@
 #include "engine/variables.h"
 
 namespace tables::shared {
+
+// The entry of a table of texts or values that a rule field picks. The index is clamped to
+// the table, as the rules' own bounds keep it, so that a field set outside the values its
+// rules give it (a script's `set`) picks the nearest entry instead of reading past the table.
+template <class Table>
+constexpr auto& entry_of(Table& table, int64_t index) {
+    const int64_t last = int64_t(std::size(table)) - 1;
+    return table[size_t(std::clamp<int64_t>(index, 0, last))];
+}
 
 // A handler that also counts its contacts in the rules' `element_hits` (by colour - AAh), for
 // the play check: `RulesOf` is the table's rules_of.

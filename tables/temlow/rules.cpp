@@ -198,7 +198,7 @@ void extra_ball_award(Game& g) {
     }
     const uint16_t p = uint16_t((c - 1) % 8);
     const uint16_t group = std::min<uint16_t>(uint16_t((c - 1) / 8), 5);
-    const SaucerAward& a = ExtraBallSaucerAwards[group - 1u];
+    const SaucerAward& a = shared::entry_of(ExtraBallSaucerAwards, int64_t(group) - 1);
     if (p + 1 < 8) {
         std::string text(a.count_text);
         text[0] = char('0' + p + 1);
@@ -228,7 +228,7 @@ void finish_line_award(Game& g) {
     set_lamps(g, 9, 12, kLit);
     engine::start_sweep(g, engine::kRisingSweep, 4000, 8, 0);
     f.finish_places += 1;
-    const PlaceAward& a = FinishPlaceAwards[std::min<uint16_t>(f.finish_places, 3) - 1u];
+    const PlaceAward& a = shared::entry_of(FinishPlaceAwards, int64_t(f.finish_places) - 1);
     set_lamp(g, a.lamp, kUnlit);
     show(g, {a.text, 4800, 3, kLarge});
     engine::add_to_score(g, a.award);
@@ -392,7 +392,7 @@ void temlow_targets_handler(Game& g, uint8_t) {
         f.lap_bits |= 0x80;
         if (f.MphMultiplier < 6) {
             f.MphMultiplier += 1;
-            show(g, {MphMultiplierTexts[f.MphMultiplier - 2u], 3200, 1, kLarge});
+            show(g, {shared::entry_of(MphMultiplierTexts, int64_t(f.MphMultiplier) - 2), 3200, 1, kLarge});
             append_medium(g, "MPH MULTIPLIER INCREASE", 8982);
         }
     }
@@ -563,7 +563,7 @@ void TemlowRules::rules_tail(Game& g) {
         f.lap_count += 1;
         const uint16_t n = std::min<uint16_t>(f.lap_count, 3);
         set_lamp(g, 27 + n, kUnlit);
-        show(g, {LapTexts[n - 1u], 4800, 1, kMedium});
+        show(g, {shared::entry_of(LapTexts, int64_t(n) - 1), 4800, 1, kMedium});
         engine::add_to_score(g, 10000000u * n);
     }
     if (f.ramp_bits == 3) {

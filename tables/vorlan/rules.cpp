@@ -117,7 +117,7 @@ void jackpot(Game& g) {
 // The eighth asteroid letter: the award of the current planet, with its text.
 void planet_award(Game& g, uint16_t planet) {
     PlayerFields f = fields(g);
-    const PlanetAward& a = PlanetAwards[planet < PlanetAwards.size() ? planet : PlanetAwards.size() - 1];
+    const PlanetAward& a = shared::entry_of(PlanetAwards, planet);
     switch (planet) {
         case 0:
             f.flyby_million_permanent = 1;
@@ -170,7 +170,7 @@ void abyss_hole_handler(Game& g, uint8_t colour) {
         const uint16_t letters = f.abyss_letters;
         set_lamp(gg, 35 + letters, kBlinking);
         if (letters <= 4) {
-            show_message_and_append(gg, {AbyssLetters[letters - 1u], 640, 8, kLarge, 0x30}, "SPELL ABYSS TO ADVANCE",
+            show_message_and_append(gg, {shared::entry_of(AbyssLetters, int64_t(letters) - 1), 640, 8, kLarge, 0x30}, "SPELL ABYSS TO ADVANCE",
                                     5479);
         } else {
             show_message_and_append(gg, {"INTO THE ABYSS", 640, 8, kLarge, 0x30}, "2 MILLION AND ADVANCE", 5479);
@@ -195,7 +195,7 @@ void award_level_hole_handler(Game& g, uint8_t colour) {
         PlayerFields f = fields(gg);
         const uint16_t level = f.lower_lock_level;
         if (level < 3) {
-            const LowerLockAward& a = LowerLockAwards[level];
+            const LowerLockAward& a = shared::entry_of(LowerLockAwards, level);
             engine::add_to_score(gg, a.value);
             show_message(gg, {a.text, 1920, 7, kLarge});
             engine::start_sweep(gg, engine::kDoubleFallingSweep, 11000, 0x0E, 0x0F);

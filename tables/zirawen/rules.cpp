@@ -256,7 +256,7 @@ void special_event_check(Game& g) {
     f.special_event_count += 1;
     const uint16_t n = f.special_event_count;
     set_lamp(g, 75 + n, kLit);
-    show(g, {SpecialEventTexts[n - 1u], 2560, 12, kMedium});
+    show(g, {shared::entry_of(SpecialEventTexts, int64_t(n) - 1), 2560, 12, kMedium});
     switch (n) {
         case 1:
             start_timed_mode(g, 2);
@@ -486,7 +486,7 @@ void zirawen_ramps_handler(Game& g, uint8_t) {
         return;
     }
     if (f.pterodactyl_level < 5) f.pterodactyl_level += 1;
-    const uint32_t value = PterodactylValues[f.pterodactyl_level - 1u];
+    const uint32_t value = shared::entry_of(PterodactylValues, int64_t(f.pterodactyl_level) - 1);
     show(g, {"PTERODACTYL EGG", 640, 2, kMedium});
     engine::add_to_score(g, value);
     append_value(g, {"", 0, 0, kLarge, 0x02}, value, 4830, kLarge);
@@ -510,7 +510,7 @@ void zirawen_bullseye_handler(Game& g, uint8_t) {
         const uint16_t m = f.bonus_multiplier;
         // The tone rises with the new multiplier (and replaces the hit's sound).
         sound_at_once(g, 0x08, uint16_t(1024u * m + 5000u));
-        show(g, {MultiplierTexts[m - 2u], 640, 1, kLarge});
+        show(g, {shared::entry_of(MultiplierTexts, int64_t(m) - 2), 640, 1, kLarge});
         shared::append_medium(g, "MULTIPLIER ADVANCE", 5492);
         engine::add_to_score(g, 60000);
         return;
@@ -653,9 +653,8 @@ void ZirawenRules::drain_rules(Game& g, int, bool) {
 }
 
 void ZirawenRules::bonus_cut_short(Game& g) {
-    // The launching player's multiplier goes back to 1.
-    g.bonus_counts.fill(0);
-    fields(g).bonus_multiplier = 1;
+    // The multiplier of the player whose tally it was goes back to 1.
+    engine::cut_bonus_tally_short(g, {{off::bonus_multiplier}});
 }
 
 void ZirawenRules::ball_end_rules(Game& g, BallEnd at) {

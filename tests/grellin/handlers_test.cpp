@@ -215,9 +215,10 @@ TEST(GrellinRamps, RightRampHighAndLowTideAndTheAirSkip) {
 }
 
 // The left ramp counts to the extra ball, the secret treasure and the jackpot, and stops
-// counting after it. One left ramp alone does not light the eel nest.
+// counting after it. (The eel nest is lit already, so that its message does not follow.)
 TEST(GrellinRamps, LeftRampCountsToExtraBallSecretTreasureAndJackpot) {
     Grellin p;
+    p.f.eel_nest_lit = 1;
     auto left = [&] {
         Ball b = bench_ball(100, 60, 0, 0, 1);
         p.hit(b, 0xDC);
@@ -227,8 +228,7 @@ TEST(GrellinRamps, LeftRampCountsToExtraBallSecretTreasureAndJackpot) {
     EXPECT_EQ(p.text(), "TREASURE RAMP  1X");
     EXPECT_EQ(p.r.shown.appended, "  10X FOR EXTRA BALL");
     EXPECT_EQ(p.r.shown.append_offset, 10283);
-    EXPECT_EQ(p.f.ramps_made, 2);
-    EXPECT_EQ(p.f.eel_nest_lit, 0);
+    EXPECT_EQ(p.f.ramps_made, 3);  // a count sets the right ramp's bit as well
     EXPECT_EQ(p.g.pitch_sweep_counter[engine::kSlowRisingSweep], 1);
     for (int n = 2; n <= 10; ++n) left();
     EXPECT_EQ(p.text(), "SHOOT AGAIN");
@@ -251,17 +251,31 @@ TEST(GrellinRamps, LeftRampCountsToExtraBallSecretTreasureAndJackpot) {
     EXPECT_EQ(p.score(), 55000000u);
 }
 
-TEST(GrellinRamps, BothRampsLightTheEelNestAndTheReefTheTreasure) {
+// The eel nest lights once both ramp bits are set: by both ramps, or by a count of the left
+// ramp alone; the right ramp alone sets only its own.
+TEST(GrellinRamps, TheRampsLightTheEelNestAndTheReefTheTreasure) {
+    const struct {
+        const char* shots;  // l: left ramp, r: right ramp
+        bool lit;
+    } cases[] = {{"l", true}, {"rl", true}, {"r", false}, {"rr", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shots);
+        Grellin p;
+        const uint8_t nest_lamp = p.lamp(22);
+        for (const char* s = c.shots; *s; ++s) {
+            Ball b = bench_ball(*s == 'l' ? 100 : 200, 60, 0, 0, 1);
+            p.hit(b, 0xDC);
+        }
+        EXPECT_EQ(p.f.eel_nest_lit, c.lit ? 1 : 0);
+        EXPECT_EQ(p.f.ramps_made, c.lit ? 0 : 1);
+        EXPECT_EQ(p.lamp(22), c.lit ? kBlinking : nest_lamp);
+        if (c.lit) {
+            EXPECT_EQ(p.text(), "EEL NEST IS LIT");
+        }
+    }
     Grellin p;
-    Ball l = bench_ball(100, 60, 0, 0, 1);
-    p.hit(l, 0xDC);
-    Ball r = bench_ball(200, 60, 0, 0, 1);
-    p.hit(r, 0xDC);
-    EXPECT_EQ(p.text(), "EEL NEST IS LIT");
-    EXPECT_EQ(p.f.eel_nest_lit, 1);
-    EXPECT_EQ(p.f.ramps_made, 0);
-    EXPECT_EQ(p.lamp(22), kBlinking);
     // The lit treasure ramp collects the treasure and starts it again.
+    p.f.treasure_ramp_count = 1;
     p.f.treasure_ramp_lit = 1;
     p.f.treasure_value = 7000000;
     p.f.reef_level = 6;

@@ -207,12 +207,20 @@ TEST(ZirawenEndOfBall, ClosingStepsOnEveryPathAndTheDinosaurLampsFollowTheBits) 
     }
 }
 
-TEST(ZirawenEndOfBall, ALaunchCuttingTheTallyShortResetsTheLaunchingPlayersMultiplier) {
+// Player 2 launches while player 1's tally runs: player 1, whose tally it was, loses the
+// multiplier; player 2 keeps theirs.
+TEST(ZirawenEndOfBall, ALaunchCuttingTheTallyShortResetsTheMultiplierOfThePlayerWhoseTallyItWas) {
     Zirawen p;
-    p.f.bonus_multiplier = 6;
+    p.g.player_count = 2;
+    p.g.current_player = 2;
+    p.g.bonus_tally_player = 1;
+    p.g.bonus_tally_running = 1;
+    PlayerFields(p.g.PlayerSaveAreas[0]).bonus_multiplier = 6;
+    p.f.bonus_multiplier = 4;
     p.g.bonus_counts[1] = 4;
     p.r.bonus_cut_short(p.g);
-    EXPECT_EQ(p.f.bonus_multiplier, 1);
+    EXPECT_EQ(PlayerFields(p.g.PlayerSaveAreas[0]).bonus_multiplier, 1);
+    EXPECT_EQ(p.f.bonus_multiplier, 4);
     EXPECT_EQ(p.g.bonus_counts[1], 0);
 }
 
