@@ -56,7 +56,7 @@ std::vector<ScriptCommand> parse_script(std::string_view text, const std::string
         int64_t frame = 0;
         if (w.size() < 3 || w[0] != "at") throw fail("expected 'at FRAME COMMAND ...'");
         if (!to_int(w[1], frame) || frame < 0) throw fail("bad frame number " + quote_token(w[1]));
-        if (frame > kMaxFrame) throw fail("frame " + w[1] + " is beyond the last frame a run may reach (2^40)");
+        if (frame > kMaxFrame) throw fail("frame " + quote_token(w[1]) + " is beyond the last frame a run may reach (2^40)");
         ScriptCommand c;
         c.line = line_no;
         c.frame = uint64_t(frame);

@@ -518,6 +518,14 @@ TEST(BraskettRandomAward, RowsByCounterAndCondition) {
     EXPECT_EQ(t.f.green_bullseye_state, 1);
     EXPECT_EQ(t.f.advance_ramps, 5);
     EXPECT_EQ(t.lamp(15), 3);
+    Braskett e;  // row 11: the extra ball lit, its lamp on, no points
+    e.r.award_counter = 93;
+    engine::set_lamp(e.g, 49, 0);
+    random_award(e.g);
+    EXPECT_EQ(e.g.extra_ball, 1);
+    EXPECT_EQ(e.lamp(49), tables::shared::kUnlit);
+    EXPECT_EQ(e.r.shown.appended, "EXTRA BALL IS LIT");
+    EXPECT_EQ(e.score(), 0u);
 }
 
 TEST(BraskettTimedModes, SuperSpinsLampGoesOutWheneverModeOneStops) {

@@ -359,3 +359,105 @@ TEST(MainLoop, AttractTextsOnlyWhenTheTableHasThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Presses and releases a key `after` frames from now.
+void press(engine::Game& g, uint8_t code, int after) {
+    const plat::Time t = g.m.now() + plat::Time(after) * plat::kUnitsPerFrame;
+    g.m.queue_key_bytes(plat::KeyBytes{1, {code, 0}}, t);
+    g.m.queue_key_bytes(plat::KeyBytes{1, {uint8_t(code | 0x80), 0}}, t + plat::kUnitsPerFrame);
+}
+
+// T opens the tracking menu, which waits for S, F or I: the tracking shift 3, 2 or 0 (the S
+// that answers it does not switch the sound effects).
+TEST(MainLoop, TheTrackingMenuSetsTheTrackingShift) {
+    namespace scan = engine::scan;
+    struct Case {
+        uint8_t choice;
+        uint16_t shift;
+    };
+    for (Case c : {Case{scan::kS, 3}, Case{scan::kF, 2}, Case{scan::kI, 0}}) {
+        Play p(mltest::second_series_fixture());
+        engine::Game& g = p.g;
+        g.tracking_shift = 1;
+        p.pass();
+        press(g, scan::kT, 0);
+        press(g, 0x1E, 3);  // A: not an answer
+        press(g, c.choice, 6);
+        std::string menu;  // the message while the menu waits
+        p.run.host.each_frame = [&](plat::Machine&, uint64_t) {
+            if (g.message_text.find("TRACKING") != std::string::npos) menu = g.message_text;
+        };
+        g.m.spin_until([&] { return g.last_scan_code == scan::kT; });
+        p.pass();
+        EXPECT_EQ(g.tracking_shift, c.shift) << int(c.choice);
+        EXPECT_EQ(menu, "BALL TRACKING SPEED\nS)LOW  F)AST  I)NSTANT") << int(c.choice);
+        EXPECT_EQ(g.sound_effects_on, 1);
+        EXPECT_GE(g.key_debounce, 18);
+    }
+    // The view after the menu: the target row of the lowest ball, or of ball 0 alone for a
+    // table that places it so (MURREL). Ball 0 at row 200 (target 80), ball 2 at row 300.
+    for (bool ball0_only : {false, true}) {
+        engine::TableDef def = mltest::second_series_fixture();
+        def.tracking_ball0_only = ball0_only;
+        Play p(def);
+        engine::Game& g = p.g;
+        place_ball(g, 0, 150, 200);
+        place_ball(g, 2, 100, 300);
+        g.camera_row = 50;
+        g.tracking_shift = 0;  // the view step leaves camera_row alone
+        press(g, scan::kT, 0);
+        press(g, scan::kI, 3);
+        g.m.spin_until([&] { return g.last_scan_code == scan::kT; });
+        p.pass();
+        EXPECT_NEAR(g.camera_row, ball0_only ? 80 : 180, 6) << ball0_only;
+    }
+}
+
+// M switches the music through the driver (function 0Ah on, 09h with AX = 1 off), or says
+// that there is none; S switches the sound effects.
+TEST(MainLoop, TheMusicAndSoundKeys) {
+    namespace scan = engine::scan;
+    struct Case {
+        uint8_t key;
+        bool driver;
+        uint8_t music_on, effects_on;  // before
+        const char* message;
+        uint8_t music_after, effects_after;
+        int driver_function;  // -1: no call
+    };
+    for (Case c : {Case{scan::kM, false, 0, 1, "NO MUSIC AVAILABLE", 0, 1, -1},
+                   Case{scan::kM, true, 0, 1, "MUSIC ON", 1, 1, 0x0A},
+                   Case{scan::kM, true, 1, 1, "MUSIC OFF", 0, 1, 0x09},
+                   Case{scan::kS, true, 0, 1, "SOUND FX OFF", 0, 0, -1},
+                   Case{scan::kS, false, 0, 0, "SOUND FX ON", 0, 1, -1}}) {
+        SCOPED_TRACE(c.message);
+        Play p(mltest::second_series_fixture());
+        engine::Game& g = p.g;
+        g.driver_present = c.driver;
+        g.music_on = c.music_on;
+        g.sound_effects_on = c.effects_on;
+        g.key_debounce = 0;
+        p.pass();
+        const size_t calls = p.run.driver.calls.size();
+        press(g, c.key, 0);
+        g.m.spin_until([&] { return g.last_scan_code == c.key; });
+        p.pass();
+        EXPECT_EQ(g.message_text, c.message);
+        EXPECT_EQ(g.music_on, c.music_after);
+        EXPECT_EQ(g.sound_effects_on, c.effects_after);
+        EXPECT_EQ(g.key_debounce, 20);
+        std::vector<int> functions;
+        for (size_t i = calls; i < p.run.driver.calls.size(); ++i) {
+            const int f = p.run.driver.calls[i].bx();
+            if (f == 0x09 || f == 0x0A) functions.push_back(f);
+            if (f == 0x09) {
+                EXPECT_EQ(p.run.driver.calls[i].ax(), 1);
+            }
+        }
+        EXPECT_EQ(functions, c.driver_function < 0 ? std::vector<int>{} : std::vector<int>{c.driver_function});
+    }
+}
+
+}  // namespace
