@@ -10,7 +10,7 @@ namespace {
 
 // The checks the picture still fails: each marked check prints what it finds and does not
 // fail; remove a mark once its check holds.
-constexpr rztest::KnownFaults kKnown = {.untilted_rests = true};
+constexpr rztest::KnownFaults kKnown = {};
 
 TEST(DelvaneSoundness, TiltedDropsDrain) { rztest::expect_tilted_drops_drain(tables::delvane::definition(), kKnown); }
 
