@@ -68,18 +68,10 @@ constexpr auto kLoopSteps = expand<178>(kLoopRuns);
 
 constexpr uint16_t kStripPoints = 9600;  // 320 x 30
 constexpr uint16_t kStripBytes = kStripPoints / 4;
-constexpr uint16_t kMapMask = 0x02;
-constexpr uint16_t kReadMap = 0x04;
-constexpr uint16_t kGcIndex = 0x3CE, kGcData = 0x3CF;
 
 unsigned column(uint16_t offset) { return offset % 320u; }
 unsigned row(uint16_t offset) { return offset / 320u; }
 bool removed(uint16_t offset) { return offset == DotListBlock::kRemoved; }
-
-void map_mask(Game& g, uint8_t mask) {
-    g.m.out8(port::kSeqIndex, kMapMask);
-    g.m.out8(port::kSeqData, mask);
-}
 
 void marker(Game& g, uint8_t colour) {
     if (g.table.dmd_raster_markers) set_raster_marker(g, colour);
@@ -337,8 +329,7 @@ CoveredPointsBlock::Page& drawn_page(Game& g) {
 uint16_t view_origin(const Game& g) { return uint16_t(g.VideoData.draw_page + g.VideoData.scroll_offset); }
 
 uint8_t read_point(Game& g, uint16_t byte, unsigned plane) {
-    g.m.out8(kGcIndex, kReadMap);
-    g.m.out8(kGcData, uint8_t(plane));
+    read_map(g, uint8_t(plane));
     return g.m.rd8(plat::FarPtr(kVideoSegment, byte));
 }
 

@@ -13,14 +13,8 @@ namespace {
 
 using engine::Game;
 
-constexpr uint16_t kMapMask = 0x02;
 constexpr uint8_t kBlankDigit = 10;
 constexpr size_t kPrefix = 4;  // score_text: prefix characters before format_score's text
-
-void map_mask(Game& g, uint8_t mask) {
-    g.m.out8(port::kSeqIndex, kMapMask);
-    g.m.out8(port::kSeqData, mask);
-}
 
 char digit_char(unsigned d) { return char('0' + d); }
 

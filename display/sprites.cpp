@@ -13,24 +13,12 @@ using plat::FarPtr;
 
 namespace {
 
-constexpr uint16_t kGcIndex = 0x3CE;
-constexpr uint16_t kGcData = 0x3CF;
 constexpr uint16_t kStripRowsMax = 4;         // sprites at rows 0-4 go into the status strip
 constexpr uint16_t kClipRowSecond = 378;      // draw_masked_sprite's bottom clip
 constexpr uint16_t kClipRowFirst = 383;
 constexpr uint16_t kPlungerLastSecond = 0x8480;  // last page-A row offset of the plunger
 constexpr uint16_t kPlungerLastFirst = 0x82F0;
 constexpr uint16_t kBallWidth = 15, kBallHeight = 14;
-
-void map_mask(Game& g, uint8_t mask) {
-    g.m.out8(port::kSeqIndex, 0x02);
-    g.m.out8(port::kSeqData, mask);
-}
-
-void read_map(Game& g, uint8_t plane) {
-    g.m.out8(kGcIndex, 0x04);
-    g.m.out8(kGcData, plane);
-}
 
 uint16_t row_offset(const Game& g, uint16_t row) {
     const auto& rows = g.VideoData.RowOffsets;

@@ -23,8 +23,6 @@ void seq(Game& g, uint8_t index, uint8_t value) {
     g.m.out8(port::kSeqData, value);
 }
 
-void map_mask(Game& g, uint8_t mask) { seq(g, 0x02, mask); }
-
 uint8_t crtc_read(Game& g, uint8_t index) {
     g.m.out8(port::kCrtcIndex, index);
     return g.m.in8(port::kCrtcData);
@@ -74,6 +72,13 @@ void fade_in_step(Game& g, int shift) {
 }
 
 }  // namespace
+
+void map_mask(Game& g, uint8_t mask) { seq(g, 0x02, mask); }
+
+void read_map(Game& g, uint8_t plane) {
+    g.m.out8(port::kGcIndex, 0x04);
+    g.m.out8(port::kGcData, plane);
+}
 
 const Layout& layout(engine::Series s) {
     return s == engine::Series::First ? kFirstSeries : kSecondSeries;

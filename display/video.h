@@ -24,12 +24,19 @@ constexpr uint16_t kDacData = 0x3C9;
 constexpr uint16_t kCrtcIndex = 0x3D4;
 constexpr uint16_t kCrtcData = 0x3D5;
 constexpr uint16_t kInputStatus = 0x3DA;
+constexpr uint16_t kGcIndex = 0x3CE;
+constexpr uint16_t kGcData = 0x3CF;
 constexpr uint8_t kRetrace = 0x08;         // input status: vertical retrace
 constexpr uint8_t kDisplayDisabled = 0x01;  // input status: not in the active display
 }  // namespace port
 
 constexpr uint16_t kVideoSegment = 0xA000;
 constexpr uint16_t kRowBytes = 80;  // one plane row: every fourth point of 320
+
+// The planes that writes to video memory reach (the sequencer's map mask).
+void map_mask(engine::Game& g, uint8_t mask);
+// The plane that reads from video memory return (the graphics controller's read map).
+void read_map(engine::Game& g, uint8_t plane);
 
 // The video memory layout of a series.
 struct Layout {

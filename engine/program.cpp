@@ -3,10 +3,17 @@
 #include <algorithm>
 
 #include "display/table_art.h"
+#include "engine/game.h"
 #include "engine/startup.h"
 #include "hosts/json.h"
 
 namespace engine {
+
+TableProgram::TableProgram(const TableDef& def) : def_(def) {}
+
+TableProgram::~TableProgram() = default;
+
+std::string TableProgram::name() const { return def_.name; }
 
 void TableProgram::run(plat::Machine& m, plat::Dos& dos) {
     game_ = std::make_unique<Game>(m, dos, def_);

@@ -3,16 +3,21 @@
 
 #include <memory>
 
-#include "engine/game.h"
 #include "hosts/program.h"
 
 namespace engine {
 
+// engine/game.h and engine/table_def.h: not included here, as every table's program entry
+// reads this header.
+struct Game;
+struct TableDef;
+
 class TableProgram : public host::Program {
 public:
-    explicit TableProgram(const TableDef& def) : def_(def) {}
+    explicit TableProgram(const TableDef& def);
+    ~TableProgram() override;
 
-    std::string name() const override { return def_.name; }
+    std::string name() const override;
     void run(plat::Machine& m, plat::Dos& dos) override;
     void dump_state(host::JsonWriter& w) override;
     bool set_variable(std::string_view name, int64_t value) override;

@@ -7,8 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/machine.h"
+namespace plat {
+class Dos;
+class Machine;
+}  // namespace plat
 
 namespace host {
 

@@ -10,7 +10,6 @@ namespace setup {
 
 namespace {
 constexpr plat::FarPtr kMarker(0xB000, 0xFA00);
-constexpr size_t kMaxFolder = 79;
 }  // namespace
 
 void SetupProgram::detect_cd_run() {

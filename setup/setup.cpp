@@ -16,8 +16,6 @@ namespace setup {
 
 namespace {
 
-constexpr size_t kMaxFolder = 79;
-
 bool starts_with_nocase(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && plat::dos_equal(s.substr(0, prefix.size()), prefix);
 }

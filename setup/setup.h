@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hosts/program.h"
+#include "platform/dos.h"
 #include "platform/dos_files.h"
 #include "setup/screen.h"
 #include "sound/loader.h"
@@ -53,6 +54,8 @@ struct DriverImage {
     bool valid = false;
 };
 
+// The longest folder name the setup accepts.
+constexpr size_t kMaxFolder = 79;
 constexpr size_t kSettingsSize = 68;
 constexpr size_t kSoundCardInfoSize = 38;
 

@@ -7,14 +7,16 @@
 # defaults to 3600, a minute)
 #
 #        tools/bench.sh --build
-# measures instead what tools/play.sh builds (the programs and their data) in a new, empty
-# build folder without ccache: the wall time and the CPU seconds it took, on all cores.
+# measures instead what tools/play.sh builds (the programs and their data, configured as it
+# does: tools/play_build.sh) in a new, empty build folder without ccache: the wall time and
+# the CPU seconds it took, on all cores.
 set -e
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = --build ]; then
   dir=$(mktemp -d "${TMPDIR:-/tmp}/rizurov-build-bench.XXXXXX")
   trap 'rm -rf "$dir"' EXIT
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  . tools/play_build.sh
+  cmake -S . -B "$dir" "${play_cmake_options[@]}" >/dev/null
   load=$(cut -d' ' -f1-3 /proc/loadavg)
   CCACHE_DISABLE=1 /usr/bin/time -f "%e %U %S" -o "$dir/time" cmake --build "$dir" --target programs >"$dir/log" 2>&1 ||
     { tail -20 "$dir/log"; exit 1; }

@@ -9,12 +9,10 @@ if command -v pkg-config >/dev/null 2>&1 && ! pkg-config --exists sdl2; then
   echo "play.sh: SDL2 is missing: install libsdl2-dev (Debian, Ubuntu), SDL2-devel (Fedora) or sdl2 (Arch)" >&2
   exit 1
 fi
-# A first configuration leaves the tests out (tools/test.sh turns them on).
-tests=()
-[ -f build/CMakeCache.txt ] || tests=(-DRZ_BUILD_TESTS=OFF)
-[ -x build/bin/rizurov ] || echo "building the programs: about 2 minutes the first time"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${tests[@]}" >/dev/null
-cmake --build build --target programs
+. tools/play_build.sh
+[ -x build-play/bin/rizurov ] || echo "building the programs: about 2 minutes the first time"
+cmake -S . -B build-play "${play_cmake_options[@]}" >/dev/null
+cmake --build build-play --target programs
 table=${1:-plombar}
 shift || true
-exec build/bin/rizurov "$table" "$@"
+exec build-play/bin/rizurov "$table" "$@"

@@ -6,6 +6,7 @@
 
 #include "hosts/json.h"
 #include "hosts/program.h"
+#include "platform/dos.h"
 
 namespace {
 

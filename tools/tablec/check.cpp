@@ -10,16 +10,7 @@ namespace tablec {
 
 namespace {
 
-std::string hex(int c) {
-    std::ostringstream ss;
-    ss << std::hex << std::uppercase << c << "h";
-    return ss.str();
-}
-
 std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
-
-constexpr int kBallSpan[14][2] = {{4, 10}, {2, 12}, {1, 13}, {1, 13}, {0, 14}, {0, 14}, {0, 14},
-                                  {0, 14}, {0, 14}, {0, 14}, {1, 13}, {1, 13}, {2, 12}, {4, 10}};
 
 struct Rect {
     int x0, y0, x1, y1;  // inclusive

@@ -15,6 +15,12 @@ namespace tablec {
 constexpr int kW = 320;
 constexpr int kH = 400;
 
+// The ball's outline: the first and last column of each of its 14 rows.
+inline constexpr int kBallSpan[14][2] = {{4, 10}, {2, 12}, {1, 13}, {1, 13}, {0, 14}, {0, 14}, {0, 14},
+                                         {0, 14}, {0, 14}, {0, 14}, {1, 13}, {1, 13}, {2, 12}, {4, 10}};
+// A number in hexadecimal as the messages write it ("1Fh").
+std::string hex(int c);
+
 using ColourSet = std::bitset<256>;
 
 // A source error: file, line and what is wrong.

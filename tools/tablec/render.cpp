@@ -13,15 +13,15 @@
 
 namespace tablec {
 
-namespace {
-
-constexpr double kPi = 3.14159265358979;
-
 std::string hex(int c) {
     std::ostringstream ss;
     ss << std::hex << std::uppercase << c << "h";
     return ss.str();
 }
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
 
 // Light from the upper left, towards the viewer.
 struct Light {
@@ -365,10 +365,6 @@ std::vector<uint8_t> region(const std::vector<uint8_t>& pic, int x, int y, int w
         }
     return out;
 }
-
-// The ball's outline: the first and last column of each of its 14 rows.
-constexpr int kBallSpan[14][2] = {{4, 10}, {2, 12}, {1, 13}, {1, 13}, {0, 14}, {0, 14}, {0, 14},
-                                  {0, 14}, {0, 14}, {0, 14}, {1, 13}, {1, 13}, {2, 12}, {4, 10}};
 
 }  // namespace
 
