@@ -8,14 +8,10 @@
 
 #include "display/table_data.h"
 #include "tables/shared/palette_flippers.h"
+#include "tests/tabledata/shared_fonts.h"
 #include "tools/tablec/model.h"
 
 namespace {
-
-const std::vector<tablec::Font>& fonts() {
-    static const std::vector<tablec::Font> f = tablec::parse_fonts(RZ_SOURCE_DIR "/display/fonts");
-    return f;
-}
 
 // A small table: a floor, one wall, one element and its colours.
 const char* kBase = R"(table plombar
@@ -32,7 +28,7 @@ lamps 0
 std::string first_problem(const std::string& extra, const char* base = kBase) {
     try {
         const tablec::Source s = tablec::parse_source_text(std::string(base) + extra, "t.tbl");
-        const tablec::Compiled c = tablec::compile(s, fonts());
+        const tablec::Compiled c = tablec::compile(s, shared_fonts());
         const std::vector<std::string> v = tablec::validate(s, c);
         return v.empty() ? "" : v.front();
     } catch (const tablec::SourceError& e) {
@@ -195,7 +191,7 @@ TEST(TableCompiler, FlipperLinesAndFramesComeFromOneDescription) {
                             "flipper f pivot 100,300 base 93,300 length 30 radius 5,3 angles -20,20 box 92,280 44,40 "
                             "body 40h-42h rim 43h shapes 0,0,3,3,3,6,6,6,9,9,9 frames 0,3,6,9\n";
     const tablec::Source s = tablec::parse_source_text(src, "t.tbl");
-    const tablec::Compiled c = tablec::compile(s, fonts());
+    const tablec::Compiled c = tablec::compile(s, shared_fonts());
     const std::vector<std::string> problems = tablec::validate(s, c);
     ASSERT_TRUE(problems.empty()) << problems.front();
     ASSERT_EQ(c.flippers.size(), 1u);
@@ -239,7 +235,7 @@ const char* kPaletteFlippers =
 
 TEST(TableCompiler, PaletteFlippersPaintEveryPositionInItsOwnColours) {
     const tablec::Source s = tablec::parse_source_text(std::string(kPaletteFlipperBase) + kPaletteFlippers, "t.tbl");
-    const tablec::Compiled c = tablec::compile(s, fonts());
+    const tablec::Compiled c = tablec::compile(s, shared_fonts());
     const std::vector<std::string> problems = tablec::validate(s, c);
     ASSERT_TRUE(problems.empty()) << problems.front();
     ASSERT_EQ(c.flippers.size(), 2u);
@@ -291,7 +287,7 @@ TEST(TableCompiler, PaletteFlippersPaintEveryPositionInItsOwnColours) {
 TEST(TableCompiler, PaletteLampRecords) {
     const std::string lamps = "palettelamps A0h\npalettelamp 51-52,54 1 1 0 blink\npalettelamp 53 2 1 3\n";
     const tablec::Source s = tablec::parse_source_text(std::string(kPaletteFlipperBase) + lamps, "t.tbl");
-    const tablec::Compiled c = tablec::compile(s, fonts());
+    const tablec::Compiled c = tablec::compile(s, shared_fonts());
     EXPECT_EQ(c.palette_lamp_colour, 0xA0);
     using R = std::array<uint8_t, 4>;
     EXPECT_EQ(c.palette_lamps, (std::vector<R>{{1, 1, 0, 1}, {1, 1, 0, 1}, {2, 1, 3, 0}, {1, 1, 0, 1}}));
@@ -340,7 +336,7 @@ TEST(TableCompiler, FirstSeriesDigitsAndPausePicture) {
     src += "sprites 116,83 d1 d0 d10\n";
     src += "ball 20h-27h\nball 30h-37h\n";
     const tablec::Source s = tablec::parse_source_text(src, "t.tbl");
-    const tablec::Compiled c = tablec::compile(s, fonts());
+    const tablec::Compiled c = tablec::compile(s, shared_fonts());
     EXPECT_EQ(c.series, 1);
     ASSERT_EQ(c.digits.size(), 11u);
     EXPECT_EQ(c.digits[3].b, 3);
@@ -377,7 +373,7 @@ TEST(TableCompiler, FurtherPalettesStartFromTheTablePalette) {
         "palette Panic\ncolour 10h 1 2 3\nramp 20h-21h 0 0 0 4 4 4\npalette Calm\npalette table\ncolour 11h 9 9 9\n"
         "palette Panic\ncolour 12h 5 5 5\n";
     const tablec::Source s = tablec::parse_source_text(std::string(kBase) + extra, "t.tbl");
-    const tablec::Compiled c = tablec::compile(s, fonts());
+    const tablec::Compiled c = tablec::compile(s, shared_fonts());
     ASSERT_EQ(c.palettes.size(), 2u);
     EXPECT_EQ(c.palettes[0].first, "Panic");
     EXPECT_EQ(c.palettes[1].first, "Calm");

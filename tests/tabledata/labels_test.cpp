@@ -6,14 +6,10 @@
 #include <fstream>
 #include <string>
 
+#include "tests/tabledata/shared_fonts.h"
 #include "tools/tablec/model.h"
 
 namespace {
-
-const std::vector<tablec::Font>& fonts() {
-    static const std::vector<tablec::Font> f = tablec::parse_fonts(RZ_SOURCE_DIR "/display/fonts");
-    return f;
-}
 
 // A black floor with black (20h), white (21h) and mid-grey (22h: sRGB 128) entries.
 const char* kBase = R"(table plombar
@@ -28,7 +24,7 @@ rect decor 20h 0,0 320,400
 std::vector<tablec::LabelContrast> labels(const std::string& extra) {
     const std::string lamps = extra.find("lamps ") == std::string::npos ? "lamps 0\n" : "";
     const tablec::Source s = tablec::parse_source_text(std::string(kBase) + extra + lamps, "t.tbl");
-    return tablec::label_contrasts(s, tablec::compile(s, fonts()), fonts());
+    return tablec::label_contrasts(s, tablec::compile(s, shared_fonts()), shared_fonts());
 }
 
 constexpr double kGreyOnBlack = (0.21586 + 0.05) / 0.05;  // sRGB 128 against black
