@@ -69,19 +69,24 @@ TEST(MurrelData, SpriteLimitsAndCountInserts) {
     EXPECT_LE(d.plunger.rows, 100);
     EXPECT_EQ(d.plunger.y, 368);
     // One insert per count-lamp colour; BCh-BFh (walls of the ramp level) lie under no ramp
-    // path: nowhere near the ramp's rails.
+    // path: outside the ramp's rails, more than a rail's width from its surface (C8h-CFh) and
+    // its entry.
+    const auto near_ramp = [&](int x, int y) {
+        for (int v = std::max(0, y - 4); v <= std::min(399, y + 4); ++v)
+            for (int u = std::max(0, x - 4); u <= std::min(319, x + 4); ++u)
+                if ((d.at(u, v) >= 0xC8 && d.at(u, v) <= 0xCF) || d.at(u, v) == 0xF0) return true;
+        return false;
+    };
     for (int c = 0xB0; c <= 0xBF; ++c) {
-        int n = 0, min_x = 320;
+        int n = 0, near = 0;
         for (int y = 0; y < 400; ++y)
             for (int x = 0; x < 320; ++x)
                 if (d.at(x, y) == c) {
                     ++n;
-                    min_x = std::min(min_x, x);
+                    if (c >= 0xBC && near_ramp(x, y)) ++near;
                 }
         EXPECT_GT(n, 20) << c;
-        if (c >= 0xBC) {
-            EXPECT_LT(min_x, 240) << c;
-        }
+        EXPECT_EQ(near, 0) << c;
     }
     // The chase lights: eight of each chain.
     for (int c = 0xA0; c <= 0xAF; ++c) {

@@ -11,7 +11,11 @@ namespace {
 // fail; remove the mark once the picture is mended.
 const std::vector<rztest::Fixture> kFixtures = {
     {"murrel-off-table.txt", rztest::Shows::StaysOnPlayfield, false},
-    {"murrel-ramp-side-drain.txt", rztest::Shows::StaysOnPlayfield, false},
+    // The ramp's mouth has since moved left and down: the ball is put onto the wall outside
+    // its left rail, is pushed out into the mouth and rides a little way up on the ramp level
+    // (inside the rails, as any ball entering the mouth does); it must come back to the
+    // playfield level in the mouth, not fall through the table.
+    {"murrel-ramp-side-drain.txt", rztest::Shows::NoFallThrough, false},
     {"murrel-shelf-rest.txt", rztest::Shows::MovesOn, false},
     {"murrel-under-right-flipper.txt", rztest::Shows::NoShot, false},
 };
