@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
+#include "engine/kickout.h"
 #include "support.h"
 
 namespace rztest {
@@ -43,6 +47,14 @@ PlayCheckReport play_check(const engine::TableDef& def, int balls, uint64_t fram
     bool was_active[engine::BallSlotBlock::kSlots] = {};
     bool was_low[engine::BallSlotBlock::kSlots] = {}, was_off[engine::BallSlotBlock::kSlots] = {};
     uint32_t wedges_seen = 0;
+    // Rides: the ramp each slot entered through its mouth (-1: none), the slots' last levels,
+    // and whether each hole timer held a ball in the last frame.
+    rep.ramp_entries.assign(form.ramps.size(), 0);
+    rep.rides.assign(form.ramps.size(), 0);
+    int riding[engine::BallSlotBlock::kSlots];
+    std::fill(std::begin(riding), std::end(riding), -1);
+    uint8_t last_level[engine::BallSlotBlock::kSlots] = {};
+    bool hole_held[std::tuple_size_v<decltype(g.kickout_timers)>] = {};
     run.host.each_frame = [&](plat::Machine&, uint64_t frame) {
         rep.frames = frame;
         // A message is redrawn dot by dot every frame it shows and would take most of the
@@ -82,6 +94,29 @@ PlayCheckReport play_check(const engine::TableDef& def, int balls, uint64_t fram
             if (off && !was_off[s] && ++rep.off_map <= kPlacesKept) rep.off_map_places.push_back(here);
             was_low[s] = low;
             was_off[s] = off;
+        }
+        for (int s = 0; s < engine::BallSlotBlock::kSlots; ++s) {
+            const uint8_t level = b.active[s] ? b.level[s] : 0;
+            if (level != 0 && last_level[s] == 0) {
+                riding[s] = -1;
+                for (size_t r = 0; r < form.ramps.size(); ++r)
+                    if (b.vy[s] < 0 && form.ramps[r].mouth.contains(b.x[s], b.y[s])) {
+                        riding[s] = int(r);
+                        ++rep.ramp_entries[r];
+                        break;
+                    }
+            } else if (riding[s] >= 0 && (level != 0 || last_level[s] != 0) &&
+                       form.ramps[size_t(riding[s])].far_end.contains(b.x[s], b.y[s])) {
+                ++rep.rides[size_t(riding[s])];
+                riding[s] = -1;
+            }
+            if (level == 0) riding[s] = -1;
+            last_level[s] = level;
+        }
+        for (uint8_t i = 0; i < g.kickout_timer_count; ++i) {
+            const engine::KickoutTimer& t = *g.kickout_timers[i];
+            if (t.value != 0 && !hole_held[i]) ++rep.hole_visits[t.colour];
+            hole_held[i] = t.value != 0;
         }
         // A step that ended at the pass limit: where the balls were at the end of the frame.
         if (g.pass_limit_steps != wedges_seen) {
@@ -124,6 +159,30 @@ void count_parts(Reached& reached, std::span<const char* const> names, std::span
     for (size_t i = 0; i < names.size(); ++i) reached[names[i]] += hits[i];
 }
 
+void expect_ramps_ridden(const PlayCheckReport& p, const PlayCheckForm& form) {
+    const double balls = std::max(p.balls, 1u);
+    if (!form.ramps.empty())
+        std::printf("rides (a ball up the mouth to the far end; contacts with the entry colour apart):\n");
+    int width = 0;
+    for (const RampReach& r : form.ramps) width = std::max(width, int(std::strlen(r.name)));
+    for (size_t i = 0; i < form.ramps.size(); ++i) {
+        const RampReach& r = form.ramps[i];
+        const double per_100 = 100.0 * p.rides[i] / balls;
+        std::printf("  %-*s %u rides of %u entries: %.1f per 100 balls", width, r.name, p.rides[i],
+                    p.ramp_entries[i], per_100);
+        if (r.floor == 0) {
+            std::printf(" (no floor)\n");
+            continue;
+        }
+        std::printf(" (floor %.1f)\n", r.floor);
+        EXPECT_GE(per_100, r.floor) << r.name << ": " << p.rides[i] << " rides in " << p.balls << " balls, fewer than "
+                                    << r.floor << " per 100";
+    }
+    if (!p.hole_visits.empty()) std::printf("balls taken in by the holes:\n");
+    for (const auto& [colour, n] : p.hole_visits)
+        std::printf("  hole of colour %02Xh: %u, %.1f per 100 balls\n", colour, n, 100.0 * n / balls);
+}
+
 void expect_sound_play(const PlayCheckReport& p, const PlayCheckForm& form) {
     std::printf("ramp level at row %d or below: %u times;%s\n", form.no_ramp_row, p.ramp_level_low,
                 places_text(p.ramp_level_places).c_str());
@@ -164,6 +223,7 @@ ReachReport expect_every_element_reached(const engine::TableDef& def, const Play
     EXPECT_EQ(p.stuck, 0u);
     EXPECT_GE(p.balls, uint32_t(balls));
     for (const auto& [name, n] : rep.reached) EXPECT_GT(n, 0u) << name << " was never reached";
+    expect_ramps_ridden(p, form);
     expect_sound_play(p, form);
     return rep;
 }

@@ -17,6 +17,24 @@
 
 namespace rztest {
 
+// A range of ball box positions (the box's top left point), bounds included.
+struct BoxRange {
+    int16_t x_min = 0, x_max = -1, y_min = 0, y_max = -1;
+    bool contains(int x, int y) const { return x >= x_min && x <= x_max && y >= y_min && y <= y_max; }
+};
+
+// A ramp as the play check counts its rides: a ball that comes onto the ramp level moving up
+// with its box in `mouth` has entered the ramp through its mouth; it has made the ride when
+// its box reaches `far_end` while it is on the ramp level (or in the frame it leaves it there).
+// A ball that falls onto the mouth from above, or leaves the ramp level before the far end,
+// made no ride. `floor` is the fewest rides per 100 balls the check accepts (0: no floor);
+// each table sets it at about half the figure its play check measures.
+struct RampReach {
+    const char* name = "";
+    BoxRange mouth, far_end;
+    double floor = 0;
+};
+
 struct PlayCheckForm {
     int slots = 3;              // ball slots watched (from 0)
     int16_t lane_min_x = 280;   // the shooter lane: x at least this, y at least 220
@@ -38,6 +56,8 @@ struct PlayCheckForm {
     uint32_t wedges_allowed = 0;
     // The checks the table's picture still fails (marked in the table's test).
     KnownFaults known;
+    // The table's ramps, for the count of rides.
+    std::vector<RampReach> ramps;
 };
 
 struct PlayCheckReport {
@@ -50,6 +70,11 @@ struct PlayCheckReport {
     std::vector<std::array<int64_t, 3>> ramp_level_places, off_map_places;
     uint32_t wedges = 0;  // ball steps that ended at the pass limit
     std::vector<std::array<int64_t, 3>> wedge_places;  // the balls at the end of those frames
+    // By ramp of the form: balls that entered through the mouth, and rides (entries that
+    // reached the far end).
+    std::vector<uint32_t> ramp_entries, rides;
+    // Balls a hole took in, by the hole's colour (a timer going from empty to holding).
+    std::map<uint8_t, uint32_t> hole_visits;
 };
 
 // Plays until `balls` balls have ended or `frame_limit` frames have passed; `ball_ended`
@@ -58,6 +83,10 @@ struct PlayCheckReport {
 PlayCheckReport play_check(const engine::TableDef& def, int balls, uint64_t frame_limit, const PlayCheckForm& form,
                            const std::function<void(engine::Game&)>& ball_ended = {},
                            const std::function<void(engine::Game&)>& done = {});
+
+// Prints the rides of each ramp and the balls each hole took in, per 100 balls, and expects
+// every ramp with a floor to reach it.
+void expect_ramps_ridden(const PlayCheckReport& rep, const PlayCheckForm& form);
 
 // Prints and judges what a play check saw of the table's soundness: no ball on the ramp level
 // in the flipper and drain rows, none off the map, no more wedged steps than the form allows

@@ -22,6 +22,9 @@ TEST(HeskettPlayCheck, EveryElementIsReachedAndNoBallStaysStill) {
     form.lane_min_x = 290;
     form.first_pull = 700;
     form.pull_base = 400;
+    // The fire escape: up from its mouth to its end band at the top. It is being reshaped so
+    // that the flippers' shots reach it (today hardly a ball climbs it): no floor until then.
+    form.ramps = {{"fire escape", {258, 278, 148, 183}, {258, 278, 50, 69}, 0}};
     const auto count = [](engine::Game& g, rztest::Reached& reached) {
         const tables::heskett::HeskettRules& r = tables::heskett::rules_of(g);
         rztest::count_elements(reached, kElements, r.element_hits);

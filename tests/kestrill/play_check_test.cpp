@@ -30,6 +30,11 @@ constexpr rztest::ElementColours kElements[] = {
 TEST(KestrillPlayCheck, EveryElementIsReachedAndNoBallStaysStuck) {
     // The base camp's two ways out, told apart by the message of its eject.
     rztest::PlayCheckForm form;
+    // Both ramps are dead ends: a ride reaches the award at the top.
+    form.ramps = {
+        {"snake pit ramp", {128, 144, 142, 177}, {128, 144, 100, 114}, 15},
+        {"zebra ramp", {205, 221, 140, 175}, {205, 221, 44, 53}, 8},
+    };
     uint32_t messages = 0, trail_rides = 0, camp_exits = 0;
     form.each_frame = [&](engine::Game& g) {
         const KestrillRules& r = rules_of(g);

@@ -26,8 +26,14 @@ constexpr rztest::ElementColours kElements[] = {
 };
 
 TEST(PlombarPlayCheck, EveryElementIsReachedAndNoBallStaysStuck) {
+    rztest::PlayCheckForm form;
+    // Both ramps are dead ends: a ride reaches the award at the top.
+    form.ramps = {
+        {"skateboard ramp", {107, 123, 142, 177}, {107, 123, 100, 115}, 10},
+        {"paint shop ramp", {205, 221, 140, 175}, {205, 221, 40, 53}, 4.5},
+    };
     rztest::expect_every_element_reached(
-        tables::plombar::definition(), {},
+        tables::plombar::definition(), form,
         [](engine::Game& g, rztest::Reached& reached) {
             rztest::count_elements(reached, kElements, rules_of(g).element_hits);
         },

@@ -24,6 +24,11 @@ TEST(TemlowPlayCheck, EveryElementIsReachedAndNoBallStaysStill) {
     form.first_pull = 400;
     form.pull_base = 310;  // 310-400: every launch leaves the lane (the plunger pulls at most 400)
     form.pull_step = 6;
+    // Both ramps are dead ends: a ride reaches the flag at the top.
+    form.ramps = {
+        {"left ramp", {80, 98, 168, 202}, {80, 98, 40, 52}, 13},
+        {"right ramp", {199, 209, 168, 202}, {199, 209, 100, 109}, 3.3},
+    };
     const auto count = [](engine::Game& g, rztest::Reached& reached) {
         const TemlowRules& r = rules_of(g);
         rztest::count_elements(reached, kElements, r.element_hits);

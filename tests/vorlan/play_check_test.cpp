@@ -31,6 +31,13 @@ TEST(VorlanPlayCheck, EveryElementIsReachedAndNoBallStaysStuck) {
     uint32_t hyperspace_passes = 0, abyss_visits = 0, ramp_level_falls = 0;
     uint16_t passes_before = 0, abyss_before = 0;
     rztest::PlayCheckForm form;
+    // Each ramp's far end is its award on the way down: hyperspace in the left column, the
+    // asteroid award on the wire, the flyby on its wire.
+    form.ramps = {
+        {"hyperspace ramp", {54, 72, 130, 165}, {0, 12, 195, 225}, 5},
+        {"asteroid/comet ramp", {236, 254, 135, 170}, {205, 228, 180, 200}, 9},
+        {"space station flyby", {113, 131, 155, 191}, {85, 105, 170, 195}, 10},
+    };
     form.each_frame = [&](engine::Game& g) {
         const uint16_t passes = g.bonus_counts[tables::vorlan::kBonusHyperspace];
         if (passes > passes_before) hyperspace_passes += passes - passes_before;

@@ -27,6 +27,12 @@ TEST(ZirawenPlayCheck, EveryElementIsReachedAndNoBallStaysStill) {
     form.pull_base = 300;
     form.pull_step = 30;
     form.lane_is_slot0_only = true;
+    // Each ramp climbs its straight, turns over its hairpin and comes down to its award
+    // over the nest.
+    form.ramps = {
+        {"pterodactyl ramp", {100, 110, 148, 183}, {50, 62, 75, 100}, 2.3},
+        {"T-REX ramp", {180, 190, 148, 183}, {211, 223, 105, 130}, 3},
+    };
     const auto count = [](engine::Game& g, rztest::Reached& reached) {
         const ZirawenRules& r = rules_of(g);
         rztest::count_elements(reached, kElements, r.element_hits);
