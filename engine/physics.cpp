@@ -173,6 +173,21 @@ void flipper_kick(Game& g, int slot) {
     vy = wrap16(vy - UpperFlipperKickY[a]);
 }
 
+// True when the recorded points spread over more than half the outline as one arc from the
+// smallest to the largest number: no gap between them is as wide as the gap across the seam
+// (a ball pressed deep into an inner corner), so they do not lie on both sides of the seam.
+bool one_arc(const uint8_t* points, size_t n, int mn, int mx) {
+    std::array<bool, 49> seen{};
+    for (size_t i = 0; i < n; ++i) seen[std::min<size_t>(points[i], 48)] = true;
+    int widest = 0;
+    for (int k = mn, last = mn; k <= std::min(mx, 48); ++k)
+        if (seen[size_t(k)]) {
+            widest = std::max(widest, k - last);
+            last = k;
+        }
+    return mn + 48 - mx > widest;
+}
+
 }  // namespace
 
 void contact_direction(Game& g) {
@@ -186,7 +201,7 @@ void contact_direction(Game& g) {
         d = ((first + 48 - last) >> 1) + last;
     } else {
         const int span = mx - mn;
-        d = span > 24 ? mn + (span >> 1) + 24 : mn + (span >> 1);
+        d = span > 24 && !one_arc(g.contact_list.data(), n, mn, mx) ? mn + (span >> 1) + 24 : mn + (span >> 1);
     }
     if (d > 48) d -= 48;
     int opposite = (d - 1) + 24;

@@ -1,6 +1,6 @@
 // BRASKETT's picture as a physical table: a tilted ball dropped anywhere it can be rolls to the
-// drain or the plunger, and an untilted ball dropped without input never rests outside a hole
-// or the plunger.
+// drain or the plunger, an untilted ball dropped without input never rests outside a hole or
+// the plunger, and a fast ball up any lane stays on the map.
 #include <gtest/gtest.h>
 
 #include "../engine/soundness.h"
@@ -16,6 +16,10 @@ TEST(BraskettSoundness, TiltedDropsDrain) { rztest::expect_tilted_drops_drain(ta
 
 TEST(BraskettSoundness, UntiltedDropsMoveOn) {
     rztest::expect_untilted_drops_move_on(tables::braskett::definition(), kKnown);
+}
+
+TEST(BraskettSoundness, FastBallsStayOnMap) {
+    rztest::expect_fast_balls_stay_on_map(tables::braskett::definition(), kKnown);
 }
 
 }  // namespace

@@ -32,6 +32,44 @@ bool on_plunger(const engine::Game& g) {
     return g.table.plunger_lane && b.x[0] >= g.table.lane_min_x && b.y[0] >= g.table.lane_min_y;
 }
 
+// Puts the ball of slot 0 alone at `p` on the playfield level with velocity (vx, vy), no
+// remainders, cooldowns or holes running.
+void put_ball(engine::Game& g, Place p, int16_t vx, int16_t vy) {
+    engine::BallSlotBlock& b = g.BallSlot;
+    for (int s = 1; s < engine::BallSlotBlock::kSlots; ++s) b.active[s] = 0;
+    b.active[0] = 1;
+    b.x[0] = p.x;
+    b.y[0] = p.y;
+    b.vx[0] = vx;
+    b.vy[0] = vy;
+    b.x_fraction[0] = b.y_fraction[0] = 0;
+    b.level[0] = 0;
+    b.element_cooldown[0] = 0;
+    g.element_cooldown = 0;
+    g.extra_gravity = 0;
+    engine::reset_kickout_timers(g);
+}
+
+// Whether the next ball of a series of `count` may be put now: a drained ball ends its turn,
+// so the next one waits for the serve (a while at most: with other balls in play there is
+// none). Ends the run once all have been put.
+bool next_ball_due(const engine::Game& g, uint32_t& waiting, size_t next, size_t count) {
+    if ((g.serve_countdown != 0 || (!g.BallSlot.active[0] && g.table.plunger_lane)) && ++waiting < kServeWait)
+        return false;
+    waiting = 0;
+    if (next == count) throw plat::HostAbort{0, "done"};
+    return true;
+}
+
+// Runs a series of balls to its end; expects all `count` of them to have been put.
+void run_series(TableRun& run, uint32_t put, size_t count) {
+    try {
+        run.run();
+    } catch (const plat::HostAbort&) {
+    }
+    EXPECT_EQ(put, count) << "the run ended before all its balls were put";
+}
+
 }  // namespace
 
 bool playfield_wall(const engine::Game& g, uint8_t c) {
@@ -147,35 +185,17 @@ DropReport drop_check(const engine::TableDef& def, const DropForm& form) {
             if (form.tilted) g.tilted = 1;
             return;
         }
-        // A drained ball ends its turn: the next drop waits for the serve (a while at most: with
-        // other balls in play there is none).
-        if ((g.serve_countdown != 0 || (!b.active[0] && g.table.plunger_lane)) && ++waiting < kServeWait) return;
-        waiting = 0;
-        if (next == places.size()) throw plat::HostAbort{0, "done"};
+        if (!next_ball_due(g, waiting, next, places.size())) return;
         const Place p = places[next++];
         ++rep.tried;
-        for (int s = 1; s < engine::BallSlotBlock::kSlots; ++s) b.active[s] = 0;
-        b.active[0] = 1;
-        b.x[0] = p.x;
-        b.y[0] = p.y;
-        b.vx[0] = b.vy[0] = 0;
-        b.x_fraction[0] = b.y_fraction[0] = 0;
-        b.level[0] = 0;
-        b.element_cooldown[0] = 0;
-        g.element_cooldown = 0;
-        g.extra_gravity = 0;
-        engine::reset_kickout_timers(g);
+        put_ball(g, p, 0, 0);
         if (form.tilted) g.tilted = 1;
         drop = {p, p, 0, false};
         anchor = p;
         still = 0;
         dropping = true;
     };
-    try {
-        run.run();
-    } catch (const plat::HostAbort&) {
-    }
-    EXPECT_EQ(rep.tried, places.size()) << "the drops did not all run";
+    run_series(run, rep.tried, places.size());
     return rep;
 }
 
@@ -224,6 +244,105 @@ void expect_untilted_drops_move_on(const engine::TableDef& def, const KnownFault
     form.grid = kReducedSample ? 16 : 8;
     form.frame_limit = 1500;
     report_drops("untilted drops", form, drop_check(def, form), known.untilted_rests);
+}
+
+namespace {
+
+// The places a lane shot starts from: on every `row_step`-th row from `first_row`, each run of
+// reachable places is a lane, shot at from its middle, or from evenly spread places when it is
+// wider than `spacing`.
+std::vector<Place> lane_places(const std::vector<Place>& reachable, const LaneShotForm& form, uint32_t& lanes) {
+    std::vector<Place> from;
+    for (size_t i = 0; i < reachable.size();) {
+        size_t j = i + 1;  // [i, j): one run (places are sorted by row, then column)
+        while (j < reachable.size() && reachable[j].y == reachable[i].y && reachable[j].x == reachable[j - 1].x + 1)
+            ++j;
+        const int y = reachable[i].y;
+        if (y >= form.first_row && (y - form.first_row) % form.row_step == 0) {
+            ++lanes;
+            const int a = reachable[i].x, width = int(j - i), n = width / form.spacing + 1;
+            for (int k = 0; k < n; ++k) from.push_back({int16_t(a + (width - 1) * (2 * k + 1) / (2 * n)), int16_t(y)});
+        }
+        i = j;
+    }
+    return from;
+}
+
+bool off_map(const engine::BallSlotBlock& b, int s) {
+    return b.active[s] && (b.x[s] < 0 || b.x[s] > kMapWidth - kBoxWidth || b.y[s] < 0);
+}
+
+}  // namespace
+
+LaneShotReport lane_shot_check(const engine::TableDef& def, const LaneShotForm& form) {
+    TableRun run(def, launcher_tail('1', kDriverAt, kBankAt));
+    engine::Game& g = *run.g;
+    LaneShotReport rep;
+    std::vector<Shot> shots;
+    size_t next = 0;
+    bool shooting = false;
+    Shot shot;
+    uint32_t frames = 0, waiting = 0;
+    const int16_t test_limit = int16_t(def.physics.test_limit);
+    run.host.each_frame = [&](plat::Machine&, uint64_t frame) {
+        if (frame < kFirstDrop) return;
+        if (frame == kFirstDrop) {
+            for (const Place& p : lane_places(reachable_places(g), form, rep.lanes))
+                for (int16_t vy : form.speeds)
+                    for (int16_t vx : form.sideways) shots.push_back({p, vx, vy, {}});
+            run.host.frame_limit = frame + shots.size() * (form.frame_limit + kServeWait + 1) + 10;
+        }
+        if (g.dmd_frame != 0 && g.dmd_frame != 0xFFFF) g.dmd_frame = 0xFFFF;
+        g.balls_per_game = 0;
+        engine::BallSlotBlock& b = g.BallSlot;
+        if (shooting) {
+            ++frames;
+            for (int s = 0; s < engine::BallSlotBlock::kSlots && shooting; ++s)
+                if (off_map(b, s)) {
+                    shot.off = {b.x[s], b.y[s]};
+                    rep.failures.push_back(shot);
+                    shooting = false;
+                }
+            if (!shooting) {
+            } else if (!b.active[0] || b.y[0] >= test_limit) {
+                ++rep.drained;
+                shooting = false;
+            } else if (hole_holds(g)) {
+                ++rep.held;
+                shooting = false;
+            } else if (frames >= form.frame_limit) {
+                shooting = false;
+            }
+            if (shooting) return;
+        }
+        if (!next_ball_due(g, waiting, next, shots.size())) return;
+        shot = shots[next++];
+        ++rep.shots;
+        put_ball(g, shot.from, shot.vx, shot.vy);
+        frames = 0;
+        shooting = true;
+    };
+    run_series(run, rep.shots, shots.size());
+    return rep;
+}
+
+void expect_fast_balls_stay_on_map(const engine::TableDef& def, const KnownFaults& known) {
+    LaneShotForm form;
+    if (kReducedSample) {
+        form.row_step *= 2;
+        form.spacing *= 2;
+    }
+    const LaneShotReport r = lane_shot_check(def, form);
+    std::printf("lane shots: %u lanes on rows %d on (every %d), %u shots: %u drained, %u held, %zu off the map\n",
+                r.lanes, form.first_row, form.row_step, r.shots, r.drained, r.held, r.failures.size());
+    for (size_t i = 0; i < r.failures.size() && i < 20; ++i) {
+        const Shot& s = r.failures[i];
+        std::printf("  ball 0 %d %d %d %d: off the map at (%d, %d)\n", s.from.x, s.from.y, s.vx, s.vy, s.off.x, s.off.y);
+    }
+    EXPECT_GT(r.shots, 0u) << "no lane to shoot up";
+    judge_check("lane shots: " + std::to_string(r.failures.size()) + " of " + std::to_string(r.shots) +
+                    " left the map",
+                !r.failures.empty(), known.off_map);
 }
 
 }  // namespace rztest

@@ -61,4 +61,35 @@ DropReport drop_check(const engine::TableDef& def, const DropForm& form);
 void expect_tilted_drops_drain(const engine::TableDef& def, const KnownFaults& known);
 void expect_untilted_drops_move_on(const engine::TableDef& def, const KnownFaults& known);
 
+// Fast balls up every lane: on rows across the lower table, each run of places the flood fill
+// reaches on that row (an inlane, an outlane, the shooter lane, the flipper area) is a lane;
+// a ball is shot up from its middle (and, in a wide run, from every `spacing` points across
+// it) at each of the speeds, straight and to either side, and followed without input until
+// it drains, a hole holds it or the frame limit. No ball of any slot may leave the map (its
+// box's left edge beyond columns 0-305, or above the top row) at any frame.
+struct Shot {
+    Place from;
+    int16_t vx = 0, vy = 0;
+    Place off;  // where a ball was off the map
+};
+
+struct LaneShotReport {
+    uint32_t lanes = 0, shots = 0, drained = 0, held = 0;
+    std::vector<Shot> failures;
+};
+
+struct LaneShotForm {
+    int first_row = 200;  // the rows of lanes: from this one down to the test limit
+    int row_step = 8;
+    int spacing = 12;     // a run wider than this is shot at from several places
+    std::vector<int16_t> speeds = {-400, -700, -1000};    // vy, up to what a flipper gives
+    std::vector<int16_t> sideways = {-400, -150, 0, 150, 400}; // vx
+    uint32_t frame_limit = 240;
+};
+
+LaneShotReport lane_shot_check(const engine::TableDef& def, const LaneShotForm& form);
+
+// The lane shot check every table makes (every other row of lanes in the reduced sample).
+void expect_fast_balls_stay_on_map(const engine::TableDef& def, const KnownFaults& known);
+
 }  // namespace rztest

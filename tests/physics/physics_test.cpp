@@ -92,6 +92,9 @@ TEST(ContactDirection, FromTheRecordedPoints) {
         {{48, 47, 46, 3, 2, 1}, 48, 23},  // over the seam
         {{48, 1}, 48, 23},
         {{45, 5}, 1, 24},                 // both sides of the seam without 1 and 48
+        // More than half the outline as one arc (a ball deep in an inner corner): its middle.
+        {{31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3}, 17, 40},
+        {{44, 43, 42, 41, 40, 16, 15, 14, 13}, 4, 27},  // a gap wider than the one across the seam
         {{12}, 12, 35},
         {{30, 26}, 28, 3},
     };
@@ -103,6 +106,20 @@ TEST(ContactDirection, FromTheRecordedPoints) {
         EXPECT_EQ(r.g->contact_direction, c.direction) << c.points.size();
         EXPECT_EQ(r.g->opposite_direction, c.opposite) << c.points.size();
     }
+}
+
+TEST(WallResponse, ABallDeepInAnInnerCornerIsPushedOutOfIt) {
+    // A ceiling over rows 0-99 meets a wall over columns 0-99; the ball is put 5 rows into
+    // the ceiling and 3 columns into the wall, as a capped move up a lane can put it.
+    PhysicsRun r(tables::plombar::definition());
+    for (int y = 0; y < 100; ++y) r.paint_row(y, 0, 319, kWall);
+    for (int y = 100; y < 200; ++y) r.paint_row(y, 0, 99, kWall);
+    r.ball(0, 97, 95, 0, 0);
+    physics_step(*r.g);
+    const engine::BallSlotBlock& b = r.g->BallSlot;
+    EXPECT_GE(b.x[0], 97);
+    EXPECT_GE(b.y[0], 95);
+    EXPECT_EQ(r.g->pass_limit_steps, 0u);
 }
 
 TEST(WallResponse, WorkedBounces) {

@@ -11,6 +11,7 @@ namespace {
 // fail; remove the mark once the picture is mended.
 const std::vector<rztest::Fixture> kFixtures = {
     {"temlow-blowout-cup-tilt.txt", rztest::Shows::Drains, false},
+    {"temlow-left-lane-off-table.txt", rztest::Shows::StaysOnPlayfield, false},
 };
 
 TEST(TemlowPhysicsFixtures, FaultsAreGone) { rztest::expect_fixture_faults_gone("temlow", kFixtures); }
