@@ -69,7 +69,8 @@ void HostBase::take_shot(const ScriptCommand& c) {
     }
     std::vector<uint32_t> px(plat::kScreenW * plat::kScreenH);
     m_.vga().render(px.data());
-    if (!write_png_rgb(c.text, px.data(), plat::kScreenW, plat::kScreenH, &err)) script_fail(c, err);
+    if (!write_png_rgb(c.text, px.data(), plat::kScreenW, plat::kScreenH, &err))
+        script_fail(c, "cannot write " + quote_token(c.text) + ": " + err);
 }
 
 void HostBase::write_dump(const ScriptCommand& c, uint64_t frame) {

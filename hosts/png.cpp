@@ -14,7 +14,7 @@ bool write_png(const std::string& path, int w, int h, bool indexed, const uint32
                const std::vector<std::vector<uint8_t>>& rows, std::string* error) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
-        if (error) *error = path + ": " + std::strerror(errno);
+        if (error) *error = std::strerror(errno);
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -22,7 +22,7 @@ bool write_png(const std::string& path, int w, int h, bool indexed, const uint32
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::fclose(f);
-        if (error) *error = path + ": cannot write the PNG";
+        if (error) *error = "cannot write the PNG";
         return false;
     }
     png_init_io(png, f);
@@ -43,7 +43,7 @@ bool write_png(const std::string& path, int w, int h, bool indexed, const uint32
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     const bool ok = std::fclose(f) == 0;
-    if (!ok && error) *error = path + ": " + std::strerror(errno);
+    if (!ok && error) *error = std::strerror(errno);
     return ok;
 }
 }  // namespace

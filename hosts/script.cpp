@@ -14,24 +14,6 @@ bool to_int(std::string_view s, int64_t& out) {
 }
 }  // namespace
 
-std::string quote_token(std::string_view token) {
-    constexpr size_t kShown = 40;
-    std::string out = "'";
-    for (size_t i = 0; i < token.size() && i < kShown; ++i) {
-        const auto c = static_cast<unsigned char>(token[i]);
-        if (c < 0x20 || c >= 0x7F || c == '\\') {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += char(c);
-        }
-    }
-    out += token.size() > kShown ? "'..." : "'";
-    return out;
-}
-
 std::vector<ScriptCommand> parse_script(std::string_view text, const std::string& name) {
     std::vector<ScriptCommand> out;
     int line_no = 0;

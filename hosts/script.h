@@ -12,16 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/quote.h"
 #include "platform/machine.h"
 
 namespace host {
 
 // The latest frame a script may name, and the most a run may last (--frames).
 constexpr int64_t kMaxFrame = int64_t(1) << 40;
-
-// A token of a script for an error message: at most 40 bytes of it, control and non-ASCII
-// bytes written as \xHH, "..." after a longer one.
-std::string quote_token(std::string_view token);
 
 struct ScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -86,20 +86,23 @@ TEST(HeadlessHost, ScriptWritesShotDumpAndMapAndQuits) {
 TEST(HeadlessHost, ScriptErrorsStopTheRunAndNameTheLine) {
     const fs::path d = temp_dir();
     struct Case { std::string script, message; };
-    // A frame number too large, in 213 digits: quoted short, not repeated whole.
+    // A frame number too large, in 213 digits, and a picture's name that cannot be written,
+    // 70000 characters long: quoted short, not repeated whole.
     const std::string long_frame = std::string(200, '0') + "4584393955125";
+    const std::string long_name = std::string(70000, 'x') + ".png";
     for (const Case& c : {Case{"at 1 quit\nat 2 bogus\n", ":2: unknown command"},
                           Case{"at 1 set nothing 3\n", ":1: unknown variable"},
                           Case{"at 1 ball 0 10 10 0 0\n", ":1: this program has no balls"},
-                          Case{"at " + long_frame + " tap enter\n", ":1: frame '" + std::string(40, '0') + "'... is beyond"}}) {
+                          Case{"at " + long_frame + " tap enter\n", ":1: frame '" + std::string(40, '0') + "'... is beyond"},
+                          Case{"at 1 shot " + long_name + "\n", ":1: cannot write '" + std::string(40, 'x') + "'...: "}}) {
         {
             std::ofstream s(d / "bad.txt");
             s << c.script;
         }
         const RunResult r = run("--headless --script " + (d / "bad.txt").string());
-        EXPECT_NE(r.code, 0) << c.script;
-        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
-        EXPECT_EQ(r.out.find(long_frame), std::string::npos) << r.out;
+        EXPECT_NE(r.code, 0) << c.script.substr(0, 80);
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out.substr(0, 300);
+        EXPECT_LT(r.out.size(), 300u) << r.out.substr(0, 300);
     }
     fs::remove_all(d);
 }

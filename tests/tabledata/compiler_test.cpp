@@ -120,6 +120,13 @@ TEST(TableCompiler, ReportsWhereASourceIsWrong) {
     EXPECT_NE(first_problem("text decor 10h huge 1,1 \"A\"\n").find("unknown font"), std::string::npos);
     EXPECT_NE(first_problem("", "rect decor 10h 0,0 5,5\n").find("'table NAME'"), std::string::npos);
     EXPECT_NE(first_problem("", "table pinball\n").find("unknown table"), std::string::npos);
+    // A long word is quoted short: 100000 bytes of statement, or of number, give a line of error.
+    const std::string long_word(100000, 'x');
+    for (const std::string& line : {long_word + "\n", "circle decor 10h " + long_word + ",5 r3\n"}) {
+        const std::string p = first_problem(line);
+        EXPECT_NE(p.find(": '" + std::string(40, 'x') + "'..."), std::string::npos) << p.substr(0, 200);
+        EXPECT_LT(p.size(), 120u) << p.substr(0, 200);
+    }
 }
 
 TEST(TableCompiler, BadNumbersAndShapesOffThePictureAreRefusedWithTheirLine) {
@@ -130,7 +137,7 @@ TEST(TableCompiler, BadNumbersAndShapesOffThePictureAreRefusedWithTheirLine) {
         // numbers too large for the arithmetic, or no numbers at all
         {"rect decor 10h 0,99999999999999999999 5,5\n", "t.tbl:9: number out of range"},
         {"rect decor 10h 0,1e300 5,5\n", "t.tbl:9: number out of range"},
-        {"circle decor 10h nan,5 r3\n", "t.tbl:9: not a number: nan"},
+        {"circle decor 10h nan,5 r3\n", "t.tbl:9: not a number: 'nan'"},
         {"circle decor 10h 5,5 rinf\n", "t.tbl:9: number out of range"},
         {"colour FFFFFFFFFFFFFFFFFFFFh 0 0 0\n", "t.tbl:9: number out of range"},
         {"arc wall E7h w3 160,200 r1e9 0 1e9\n", "t.tbl:9: number out of range"},

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "hosts/quote.h"
 #include "tools/tablec/model.h"
 
 namespace tablec {
@@ -179,20 +180,22 @@ private:
     long integer(const Line& l, const std::string& t) {
         long v;
         bool too_big;
-        if (!parse_int(t, v, &too_big)) fail(l, (too_big ? "number out of range: " : "not a number: ") + t);
+        if (!parse_int(t, v, &too_big))
+            fail(l, (too_big ? "number out of range: " : "not a number: ") + host::quote_token(t));
         return v;
     }
 
     double number(const Line& l, const std::string& t) {
         double v;
         bool too_big;
-        if (!parse_num(t, v, &too_big)) fail(l, (too_big ? "number out of range: " : "not a number: ") + t);
+        if (!parse_num(t, v, &too_big))
+            fail(l, (too_big ? "number out of range: " : "not a number: ") + host::quote_token(t));
         return v;
     }
 
     int colour(const Line& l, const std::string& t) {
         long v = integer(l, t);
-        if (v < 0 || v > 255) fail(l, "colour out of range: " + t);
+        if (v < 0 || v > 255) fail(l, "colour out of range: " + host::quote_token(t));
         return int(v);
     }
 
@@ -207,13 +210,13 @@ private:
         } else {
             r.lo = r.hi = colour(l, t);
         }
-        if (r.hi < r.lo) fail(l, "colour range runs backwards: " + t);
+        if (r.hi < r.lo) fail(l, "colour range runs backwards: " + host::quote_token(t));
         return r;
     }
 
     Pt point(const Line& l, const std::string& t) {
         const size_t comma = t.find(',');
-        if (comma == std::string::npos) fail(l, "not a point x,y: " + t);
+        if (comma == std::string::npos) fail(l, "not a point x,y: " + host::quote_token(t));
         return {number(l, t.substr(0, comma)), number(l, t.substr(comma + 1))};
     }
 
@@ -229,7 +232,7 @@ private:
         if (t.size() < 2 || t[0] != p) return false;
         bool too_big;
         if (parse_num(t.substr(1), v, &too_big)) return true;
-        if (too_big) fail(l, "number out of range: " + t);
+        if (too_big) fail(l, "number out of range: " + host::quote_token(t));
         return false;
     }
 
@@ -260,14 +263,14 @@ private:
         if (t == "rail") return Role::Rail;
         if (t == "overlay") return Role::Overlay;
         if (t == "trigger") return Role::Trigger;
-        fail(l, "unknown role: " + t + " (decor, wall, hook, rail, overlay, trigger)");
+        fail(l, "unknown role: " + host::quote_token(t) + " (decor, wall, hook, rail, overlay, trigger)");
     }
 
     int font_index(const Line& l, const std::string& t) {
         if (t == "large") return 0;
         if (t == "medium") return 1;
         if (t == "small") return 2;
-        fail(l, "unknown font: " + t + " (large, medium, small)");
+        fail(l, "unknown font: " + host::quote_token(t) + " (large, medium, small)");
     }
 
     // Options after a shape's geometry.
@@ -309,14 +312,14 @@ private:
                 if (!prefixed(l, l.tok[i + 1], 'w', sh.shade.r)) fail(l, "bevel needs wN");
                 i += 1;
             } else if (prefixed(l, t, 's', v) && sh.kind == Shape::Text) {
-                if (v < 1 || v > 16) fail(l, "text scale out of range 1-16: " + t);
+                if (v < 1 || v > 16) fail(l, "text scale out of range 1-16: " + host::quote_token(t));
                 sh.scale = int(v);
             } else if (t.rfind("spacing", 0) == 0 && sh.kind == Shape::Text) {
                 const double sp = number(l, t.substr(7));
-                if (std::fabs(sp) > kW) fail(l, "text spacing out of range: " + t);
+                if (std::fabs(sp) > kW) fail(l, "text spacing out of range: " + host::quote_token(t));
                 sh.spacing = int(sp);
             } else {
-                fail(l, "unknown option: " + t);
+                fail(l, "unknown option: " + host::quote_token(t));
             }
             ++i;
         }
@@ -419,7 +422,7 @@ private:
         Shape& sh = lp.shape;
         const std::string& kind = l.tok[3];
         if (kind != "circle" && kind != "ellipse" && kind != "rect" && kind != "poly")
-            fail(l, "unknown lamp shape: " + kind + " (circle, ellipse, rect, poly)");
+            fail(l, "unknown lamp shape: " + host::quote_token(kind) + " (circle, ellipse, rect, poly)");
         size_t i = geometry(l, kind, 4, sh);
         while (i < l.tok.size()) {
             const std::string& t = l.tok[i];
@@ -442,7 +445,7 @@ private:
                 if (kind == "circle" || kind == "ellipse") fail(l, "a round lamp insert is a dome; bevel is for rect and poly");
                 i += 2;
             } else {
-                fail(l, "unknown lamp option: " + t);
+                fail(l, "unknown lamp option: " + host::quote_token(t));
             }
         }
         s_.lamps.push_back(lp);
@@ -511,7 +514,7 @@ private:
                 for (int a : v)
                     if (a < 0 || a > 10) fail(l, "flipper angle out of range 0-10");
             } else {
-                fail(l, "unknown flipper setting: " + key);
+                fail(l, "unknown flipper setting: " + host::quote_token(key));
             }
             i += 2;
         }
@@ -539,7 +542,7 @@ private:
         std::map<char, int> legend;
         for (size_t i = 3; i < l.tok.size(); ++i) {
             const std::string& t = l.tok[i];
-            if (t.size() < 3 || t[1] != '=') fail(l, "legend entries are c=COLOUR: " + t);
+            if (t.size() < 3 || t[1] != '=') fail(l, "legend entries are c=COLOUR: " + host::quote_token(t));
             legend[t[0]] = colours(l, t.substr(2)).lo;
         }
         for (int y = 0; y < b.h; ++y) {
@@ -778,11 +781,11 @@ private:
                 c.colour = colour(l, l.tok[3]);
                 if (l.tok.size() > 4) c.what = l.tok[4];
             } else {
-                fail(l, "unknown check: " + kind + " (free, colour)");
+                fail(l, "unknown check: " + host::quote_token(kind) + " (free, colour)");
             }
             s_.checks.push_back(c);
         } else {
-            fail(l, "unknown statement: " + k);
+            fail(l, "unknown statement: " + host::quote_token(k));
         }
     }
 };
@@ -883,7 +886,7 @@ Font parse_font_text(const std::string& text, const std::string& path) {
             seen[size_t(current)] = true;
             row = 0;
         } else {
-            fail("unknown font statement: " + k);
+            fail("unknown font statement: " + host::quote_token(k));
         }
     }
     if (current >= 0 && row < f.rows) fail("glyph ends early");
