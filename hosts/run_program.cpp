@@ -149,13 +149,8 @@ int run_program(int argc, char** argv, Program& program) {
             }
             h = std::make_unique<HostBase>(program, *m, opt);
         } else if (program.text_mode()) {
-            auto t = std::make_unique<TerminalHost>(program, *m, opt);
-            std::string err;
-            if (!t->open(err)) {
-                std::fprintf(stderr, "%s: %s (use --headless to run without a terminal)\n", argv[0], err.c_str());
-                return 1;
-            }
-            h = std::move(t);
+            // The terminal is taken when the program first needs its screen.
+            h = std::make_unique<TerminalHost>(program, *m, opt);
         } else {
 #ifdef RZ_HAVE_SDL
             auto sdl = std::make_unique<SdlHost>(program, *m, opt);

@@ -62,6 +62,12 @@ extern "C" void on_resize(int) { g_resized = 1; }
 TerminalHost::TerminalHost(Program& program, plat::Machine& m, const HostOptions& opt)
     : HostBase(program, m, opt) {}
 
+void TerminalHost::open_when_needed() {
+    if (open_) return;
+    std::string error;
+    if (!open(error)) throw plat::HostAbort{1, error + " (use --headless to run without a terminal)"};
+}
+
 bool TerminalHost::open(std::string& error) {
     std::setlocale(LC_ALL, "");
     // The screen is drawn with the terminal's cursor moves: written into a file or a pipe, or
@@ -294,6 +300,8 @@ void TerminalHost::pace(uint64_t frame) {
 }
 
 void TerminalHost::on_retrace(plat::Machine& m, uint64_t frame) {
+    // The program waits (for a key, or for time to pass): now the screen is needed.
+    open_when_needed();
     HostBase::on_retrace(m, frame);
     if (frame % 3 == 0 || g_resized) show_screen();
     read_input(m);

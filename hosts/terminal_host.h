@@ -3,8 +3,11 @@
 // keyboard scan codes. Ctrl+C, SIGTERM and SIGHUP ask the program to leave; the terminal is
 // restored on every way out, and what the program printed is then written to standard
 // output. A terminal of 80x24 shows all but the bottom row; a smaller one shows what fits
-// and says so. A terminal that cannot place its cursor, or standard output that is no
-// terminal, is refused. End of input asks the program to leave.
+// and says so. The terminal is taken only when the screen is needed, the first time the
+// program waits (for a key, or for time to pass): a program that ends before that shows
+// nothing, and prints straight to standard output. A terminal that cannot place its cursor,
+// or standard output that is no terminal, is refused then (plat::HostAbort, exit code 1).
+// End of input asks the program to leave.
 #pragma once
 
 #include <string>
@@ -17,7 +20,6 @@ class TerminalHost : public HostBase {
 public:
     TerminalHost(Program& program, plat::Machine& m, const HostOptions& opt);
     ~TerminalHost() override;
-    bool open(std::string& error);
     void on_retrace(plat::Machine& m, uint64_t frame) override;
     // Printed text appears on the screen from the BIOS cursor on, and in the shell after the
     // terminal is given back (the program's last words stay visible).
@@ -29,6 +31,10 @@ public:
     void resume() override;
 
 private:
+    // Takes the terminal: false (and the reason) when it cannot show the screen.
+    bool open(std::string& error);
+    // Takes the terminal unless it is taken; refuses to go on without it.
+    void open_when_needed();
     void pace(uint64_t frame);
     void show_screen();
     void read_input(plat::Machine& m);

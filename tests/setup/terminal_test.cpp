@@ -160,10 +160,11 @@ int finish(int master, pid_t pid, std::string& seen) {
     return WEXITSTATUS(status);
 }
 
-// What the terminal shows after the program left its alternate screen for the last time.
+// What the terminal shows after the program left its alternate screen for the last time (all
+// of it when the program never took the screen).
 std::string after_the_screen(const std::string& out) {
     const size_t at = out.rfind("\x1b[?1049l");
-    return at == std::string::npos ? std::string() : out.substr(at);
+    return at == std::string::npos ? out : out.substr(at);
 }
 
 // Ctrl+C (the terminal turns it into an interrupt), the rest of the output read, and the
@@ -231,9 +232,10 @@ TEST(SetupInATerminal, TheEndOfInputLeavesWithoutSaving) {
     fs::remove_all(c);
 }
 
-// Where the screen cannot be shown the setup says so in one line and does not start: a
-// terminal that cannot place its cursor, standard output that is a file.
-TEST(SetupInATerminal, NoScreenNoStart) {
+// Where the screen cannot be shown and is needed the setup says so in one line and goes no
+// further: a terminal that cannot place its cursor, standard output that is a file. With
+// -ifneeded and a card configured no screen is needed: the setup ends at once, silent, with 0.
+TEST(SetupInATerminal, NoScreenNoStartWhenTheScreenIsNeeded) {
     const fs::path c = fresh_drive("setup_noscreen", true);
     int master = -1;
     const pid_t pid = start_setup(c, {25, 80, 0, 0}, master, SETUP_PATH, "C:\\", "dumb");
@@ -246,18 +248,33 @@ TEST(SetupInATerminal, NoScreenNoStart) {
     EXPECT_EQ(seen.find('\x1b'), std::string::npos) << seen;
     close(master);
 
+    const struct {
+        const char* options;
+        bool configured;  // SOUNDCRD.INF is there
+        int code;
+    } runs[] = {{"", false, 1}, {"-ifneeded", false, 1}, {"", true, 1}, {"-ifneeded", true, 0}};
     const fs::path out = c / "out.txt", err = c / "err.txt";
-    const std::string cmd = "TERM=xterm RIZUROV_DRIVE_C=" + c.string() + " " + SETUP_PATH + " -p 'C:\\' >" +
-                            out.string() + " 2>" + err.string();
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(fs::file_size(out), 0u);
-    std::ifstream e(err);
-    std::string said((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());
-    EXPECT_NE(said.find("setup: standard output is not a terminal (use --headless"), std::string::npos) << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_FALSE(fs::exists(c / "SOUNDCRD.INF"));
+    for (const auto& r : runs) {
+        SCOPED_TRACE(std::string(r.options) + (r.configured ? ", a card configured" : ""));
+        fs::remove(c / "SOUNDCRD.INF");
+        if (r.configured) std::ofstream(c / "SOUNDCRD.INF") << std::string(38, '\0');
+        const std::string cmd = "TERM=xterm RIZUROV_DRIVE_C=" + c.string() + " " + SETUP_PATH + " " + r.options +
+                                " -p 'C:\\' >" + out.string() + " 2>" + err.string();
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), r.code);
+        EXPECT_EQ(fs::file_size(out), 0u);
+        std::ifstream e(err);
+        std::string said((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());
+        if (r.code == 0) {
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_NE(said.find("setup: standard output is not a terminal (use --headless"), std::string::npos) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        }
+        EXPECT_EQ(fs::exists(c / "SOUNDCRD.INF"), r.configured);
+        EXPECT_FALSE(fs::exists(c / "INFO.INI"));
+    }
     fs::remove_all(c);
 }
 
@@ -419,6 +436,8 @@ TEST(SetupInATerminal, TheClosingLineAndErrorsStayAfterTheScreenIsGone) {
         }
         EXPECT_EQ(finish(master, pid, seen), k.code);
         EXPECT_NE(after_the_screen(seen).find(k.says), std::string::npos) << seen;
+        // An error before the first dialog comes without a screen at all.
+        EXPECT_EQ(seen.find("\x1b[?1049h") == std::string::npos, !k.exit_and_save) << seen;
         close(master);
     }
     fs::remove_all(c);
