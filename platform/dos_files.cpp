@@ -696,6 +696,14 @@ bool DosFiles::set_attributes(std::string_view path, uint8_t attributes) {
     const std::string& name = r->real.back();
     const int dir_fd = open_beneath(r->root, folder, O_RDONLY | O_DIRECTORY);
     if (dir_fd < 0) return false;
+    // The record is read, changed and put back by one writer at a time: each holds a lock on
+    // the folder until its record is in place (given up when the folder is closed).
+    while (::flock(dir_fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ::close(dir_fd);
+            return false;
+        }
+    }
     struct stat st;
     if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
         !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)) || ((attributes & dos_attr::kDirectory) && !S_ISDIR(st.st_mode))) {

@@ -175,9 +175,11 @@ public:
     // Sets the hidden, system and archive bits of a file or folder (a folder keeps its
     // directory bit). They are kept in a small record in the file's folder (the host entry
     // ".dosattr", which no DOS name reaches), tied to the file itself: a new file made under
-    // the same name, also by a replacing write, starts without them. False (nothing
-    // changes) for other bits (a read-only bit would not be honoured by writes), a missing
-    // file, a read-only drive, or a record that cannot be written.
+    // the same name, also by a replacing write, starts without them. The record is changed
+    // under a lock on its folder, so programs setting bits in one folder at once keep each
+    // other's. False (nothing changes) for other bits (a read-only bit would not be honoured
+    // by writes), a missing file, a read-only drive, or a record that cannot be locked or
+    // written.
     bool set_attributes(std::string_view path, uint8_t attributes);
     // Free room on a drive in bytes; 0 when the drive is not mapped.
     uint64_t free_space(int drive) const;

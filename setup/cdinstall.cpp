@@ -157,10 +157,11 @@ int SetupProgram::install_from_cd() {
         if (!text::its_save_text(*its, module, text("CDINIFname"))) {
             show_save_failure(text("CDINIFname"));
             final_save_failed = true;
+        } else {
+            // The settings file written is hidden, and has no other attribute; a file system
+            // that cannot keep it leaves the file shown, which harms nothing.
+            files.set_attributes(text::add_default_extension(text("CDINIFname"), ".INI"), plat::dos_attr::kHidden);
         }
-        // The settings file is hidden, and has no other attribute; a file system that cannot
-        // keep it leaves the file shown, which harms nothing.
-        files.set_attributes(text::add_default_extension(text("CDINIFname"), ".INI"), plat::dos_attr::kHidden);
     }
     data_directory = target;
     install_done = true;

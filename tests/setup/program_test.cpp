@@ -382,6 +382,22 @@ TEST_F(SetupFixture, InstallingFromACdCopiesTheFilesAndRecordsTheFolder) {
     EXPECT_EQ(marker(*again.machine), "pincd=C:\\ZENK\\PINCD\\");
 }
 
+TEST_F(SetupFixture, ASettingsFileThatCannotBeWrittenIsShownAndNothingIsHidden) {
+    // A folder stands where the settings file goes: the failure is named, the run fails, and
+    // the folder keeps its attributes.
+    d_options.read_only = true;
+    fs::create_directories(c_ / "ZENK.INI");
+    RunResult r = run("-ifneeded", {"enter", "enter", "enter", "shot:failed", "enter",  // English, C:, ZENK\PINCD
+                                    "enter"});                                         // No Sound
+    EXPECT_NE(shot("failed").find("C:\\ZENK.INI"), std::string::npos) << shot("failed");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(fs::exists(c_ / "ZENK" / "PINCD" / "SOUNDCRD.INF"));
+    plat::DosFiles files;
+    files.map_drive('C', c_);
+    EXPECT_EQ(files.attributes("C:\\ZENK.INI"), plat::dos_attr::kDirectory);
+    EXPECT_FALSE(fs::exists(c_ / ".dosattr"));
+}
+
 TEST_F(SetupFixture, InstallingIntoAFolderTypedByTheUser) {
     d_options.read_only = true;
     run("-ifneeded", {"enter", "enter", "backspace", "backspace", "backspace", "backspace", "backspace", "backspace",

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "tests/text/fixture.h"
 
@@ -290,6 +291,30 @@ TEST_F(DosFilesTest, AReplacedFileKeepsItsPermissionsAndStaleNewVersionsAreRemov
     for (const auto& e : fs::directory_iterator(root_)) left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{".dos-new-Ab12Cd7", ".dos-new-ab", "INFO.INI", "OTHER.TXT"}));
+}
+
+// Two programs changing the attribute record of one folder at once, each hiding files of its
+// own one after another: every file ends hidden (a record read before the other program's
+// change and put back after it would lose that change).
+TEST_F(DosFilesTest, ProgramsSettingAttributesInOneFolderAtOnceKeepEachOthers) {
+    constexpr int kFiles = 30;
+    auto name = [](char program, int i) { return std::string(1, program) + std::to_string(i) + ".TXT"; };
+    for (char program : {'A', 'B'})
+        for (int i = 0; i < kFiles; ++i) put(name(program, i), "x");
+    auto hide_all = [&](char program, int& failures) {
+        plat::DosFiles files;  // a program of its own
+        files.map_drive('C', root_);
+        for (int i = 0; i < kFiles; ++i) failures += !files.set_attributes(name(program, i), plat::dos_attr::kHidden);
+    };
+    int failures_a = 0, failures_b = 0;
+    std::thread a(hide_all, 'A', std::ref(failures_a));
+    std::thread b(hide_all, 'B', std::ref(failures_b));
+    a.join();
+    b.join();
+    EXPECT_EQ(failures_a + failures_b, 0);
+    int hidden = 0;
+    for (const auto& e : files_.list("\\")) hidden += e.attributes == plat::dos_attr::kHidden;
+    EXPECT_EQ(hidden, 2 * kFiles);
 }
 
 }  // namespace
