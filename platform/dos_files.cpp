@@ -43,7 +43,10 @@ bool name_char_ok(unsigned char c) {
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 constexpr int kMaxLinks = 40;  // links followed for one component, as the kernel allows
+// Hidden host names of a replacing write: the new version, and the old one kept aside while a
+// second file is put in place (DosFiles::close_together).
 constexpr std::string_view kTempPrefix = ".dos-new-";
+constexpr std::string_view kKeptPrefix = ".dos-old-";
 constexpr size_t kTempSuffix = 6;
 
 // Follows the host entry `name` in the folder root / real: a link is followed (through any
@@ -120,14 +123,17 @@ std::vector<std::string> names_in(int dir_fd) {
 }
 
 bool is_temp_name(std::string_view n) {
-    if (n.size() != kTempPrefix.size() + kTempSuffix || n.substr(0, kTempPrefix.size()) != kTempPrefix) return false;
+    if (n.size() != kTempPrefix.size() + kTempSuffix ||
+        (n.substr(0, kTempPrefix.size()) != kTempPrefix && n.substr(0, kKeptPrefix.size()) != kKeptPrefix))
+        return false;
     for (char c : n.substr(kTempPrefix.size()))
         if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
     return true;
 }
 
-// Removes new versions left in a folder by replacing writes that never finished: a
-// writer holds a lock on its file while it writes, so only files nobody holds go.
+// Removes new versions left in a folder by replacing writes that never finished, and old
+// versions kept aside by a writer that died: a writer holds a lock on such a file while it
+// needs it, so only files nobody holds go.
 void remove_stale_temps(int dir_fd) {
     for (const std::string& n : names_in(dir_fd)) {
         if (!is_temp_name(n)) continue;
@@ -141,14 +147,20 @@ void remove_stale_temps(int dir_fd) {
     }
 }
 
-// A new, locked, hidden file in the folder for a replacing write; -1 when none can be made.
-int make_temp(int dir_fd, std::string& name) {
+// A hidden name with the prefix and a random ending; false when no random bytes can be had.
+bool random_name(std::string_view prefix, std::string& name) {
     static constexpr char kChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    uint8_t random[kTempSuffix];
+    if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) return false;
+    name = std::string(prefix);
+    for (uint8_t r : random) name += kChars[r % (sizeof kChars - 1)];
+    return true;
+}
+
+// A new, locked, hidden file in the folder for a replacing write; -1 when none can be made.
+int make_temp(int dir_fd, std::string& name, std::string_view prefix = kTempPrefix) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        uint8_t random[kTempSuffix];
-        if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) return -1;
-        name = std::string(kTempPrefix);
-        for (uint8_t r : random) name += kChars[r % (sizeof kChars - 1)];
+        if (!random_name(prefix, name)) return -1;
         const int fd = ::openat(dir_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
@@ -239,10 +251,16 @@ bool is_plain_dos_name(std::string_view name) {
 
 // ---------------------------------------------------------------- DosStream
 
-DosStream::~DosStream() {
+DosStream::~DosStream() { discard(); }
+
+void DosStream::discard() {
     if (!temp_.empty()) ::unlinkat(dir_fd_, temp_.c_str(), 0);
+    temp_.clear();
     if (f_) std::fclose(f_);
+    f_ = nullptr;
+    release_old();
     if (dir_fd_ >= 0) ::close(dir_fd_);
+    dir_fd_ = -1;
 }
 
 int DosStream::getc() {
@@ -326,6 +344,7 @@ int DosStream::close() {
         // The new version is on the disk before it takes the old one's place, and the
         // folder after; the file stays open (and locked) until it is in place.
         if (rc == 0 && ::fsync(fileno(f_)) != 0) rc = -1;
+        if (rc == 0 && owner_->replace_fault_ && owner_->replace_fault_(target_)) rc = -1;
         if (rc == 0 && ::renameat(dir_fd_, temp_.c_str(), dir_fd_, target_.c_str()) != 0) rc = -1;
         if (rc == 0) ::fsync(dir_fd_);  // some file systems cannot flush a folder: the file is in place
         else ::unlinkat(dir_fd_, temp_.c_str(), 0);
@@ -333,9 +352,82 @@ int DosStream::close() {
     }
     if (std::fclose(f_) != 0) rc = -1;
     f_ = nullptr;
-    if (dir_fd_ >= 0) ::close(dir_fd_);
-    dir_fd_ = -1;
+    if (dir_fd_ >= 0 && !keeping_) {
+        ::close(dir_fd_);
+        dir_fd_ = -1;
+    }
     return rc;
+}
+
+bool DosStream::keep_old() {
+    if (temp_.empty() || keeping_) return false;
+    const int old = ::openat(dir_fd_, target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (old < 0) {
+        // No old file: putting it back means removing the new one.
+        keeping_ = errno == ENOENT;
+        return keeping_;
+    }
+    // The old file is held locked (so that no sweep of stale files takes it) under a second
+    // name; where the file system has no second names, a copy of it.
+    struct stat st, linked;
+    bool ok = ::fstat(old, &st) == 0 && S_ISREG(st.st_mode) && ::flock(old, LOCK_EX) == 0;
+    std::string name;
+    bool have_link = false;
+    for (int attempt = 0; ok && !have_link && attempt < 100; ++attempt) {
+        ok = random_name(kKeptPrefix, name);
+        if (ok && ::linkat(dir_fd_, target_.c_str(), dir_fd_, name.c_str(), 0) == 0) have_link = true;
+        else if (ok && errno != EEXIST) break;
+    }
+    if (ok && have_link) {
+        // The second name must be the file that is held.
+        ok = ::fstatat(dir_fd_, name.c_str(), &linked, AT_SYMLINK_NOFOLLOW) == 0 && linked.st_ino == st.st_ino &&
+             linked.st_dev == st.st_dev;
+        if (!ok) ::unlinkat(dir_fd_, name.c_str(), 0);
+    } else if (ok) {
+        const int copy = make_temp(dir_fd_, name, kKeptPrefix);
+        ok = copy >= 0;
+        char buffer[65536];
+        for (ssize_t n; ok && (n = ::read(old, buffer, sizeof buffer)) != 0;)
+            ok = n > 0 && ::write(copy, buffer, size_t(n)) == n;
+        ok = ok && ::fsync(copy) == 0;
+        if (copy >= 0) {
+            if (!ok) ::unlinkat(dir_fd_, name.c_str(), 0);
+            ::close(old);
+            return finish_keeping(ok, copy, name);
+        }
+    }
+    return finish_keeping(ok, old, name);
+}
+
+bool DosStream::finish_keeping(bool ok, int held_fd, const std::string& name) {
+    if (!ok) {
+        ::close(held_fd);
+        return false;
+    }
+    keeping_ = true;
+    kept_fd_ = held_fd;
+    kept_ = name;
+    return true;
+}
+
+bool DosStream::put_back_old() {
+    if (!keeping_ || dir_fd_ < 0) return false;
+    const bool ok = kept_.empty() ? ::unlinkat(dir_fd_, target_.c_str(), 0) == 0
+                                  : ::renameat(dir_fd_, kept_.c_str(), dir_fd_, target_.c_str()) == 0;
+    if (ok) {
+        kept_.clear();
+        ::fsync(dir_fd_);
+    }
+    return ok;
+}
+
+void DosStream::release_old() {
+    if (!keeping_) return;
+    if (!kept_.empty()) ::unlinkat(dir_fd_, kept_.c_str(), 0);
+    if (kept_fd_ >= 0) ::close(kept_fd_);
+    kept_fd_ = -1;
+    kept_.clear();
+    keeping_ = false;
 }
 
 // ---------------------------------------------------------------- DosFiles
@@ -580,6 +672,29 @@ std::unique_ptr<DosStream> DosFiles::create_replacing(std::string_view path, boo
     s->temp_ = temp;
     s->target_ = name;
     return s;
+}
+
+int DosFiles::close_together(DosStream& first, DosStream& second) {
+    int rc = 0;
+    if (first.temp_.empty() || !first.flush() || !first.keep_old()) rc = 1;
+    else if (second.temp_.empty() || !second.flush()) rc = 2;
+    else if (first.close() != 0) rc = 1;
+    else if (second.close() != 0) {
+        rc = 2;
+        first.put_back_old();
+    }
+    first.discard();
+    second.discard();
+    return rc;
+}
+
+void DosFiles::remove_stale_versions(std::string_view folder) {
+    auto r = resolve(folder, false);
+    if (!r || drives_[r->drive].options.read_only) return;
+    const int dir_fd = open_beneath(r->root, r->real, O_RDONLY | O_DIRECTORY);
+    if (dir_fd < 0) return;
+    remove_stale_temps(dir_fd);
+    ::close(dir_fd);
 }
 
 int32_t DosFiles::file_size(std::string_view path) const {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,6 +111,15 @@ public:
 private:
     friend class DosFiles;
     DosStream() = default;
+    // A replacing stream about to be closed keeps its file's old version aside (held locked
+    // under a hidden name) until release_old; put_back_old returns it to its place (or
+    // removes the new file when there was none). False when it cannot be kept or put back.
+    bool keep_old();
+    bool finish_keeping(bool ok, int held_fd, const std::string& name);
+    bool put_back_old();
+    void release_old();
+    // Closes the stream; a replacing stream's new version is dropped.
+    void discard();
 
     std::FILE* f_ = nullptr;
     bool text_ = false;
@@ -122,6 +132,11 @@ private:
     int dir_fd_ = -1;
     std::string temp_;
     std::string target_;
+    // The old version kept aside: its hidden name ("" when there was no old file) and the
+    // descriptor that holds its lock.
+    bool keeping_ = false;
+    int kept_fd_ = -1;
+    std::string kept_;
 };
 
 class DosFiles {
@@ -159,6 +174,17 @@ public:
     // permission bits. New versions left behind by a process that died are removed the
     // next time a file of their folder is replaced.
     std::unique_ptr<DosStream> create_replacing(std::string_view path, bool text);
+    // Puts the new versions of two replacing streams in place as one change for a reader who
+    // sees the change only with `second`: `first` takes its file's place with the old file
+    // kept aside, then `second` takes its place; when that fails, the old first file is put
+    // back. 0 when both are in place, else the number (1 or 2) of the one that could not be
+    // written or put in place; the streams are closed either way. A process that dies between
+    // the two leaves the first file new and the second old.
+    static int close_together(DosStream& first, DosStream& second);
+    // Removes what replacing writes in a folder left behind when their process died (new
+    // versions never put in place, old versions kept aside); a replacing write does the same
+    // in its own folder. Nothing on a read-only drive.
+    void remove_stale_versions(std::string_view folder);
 
     // Size of a file; -1 when there is no such file (a folder is no file).
     int32_t file_size(std::string_view path) const;
@@ -192,6 +218,9 @@ public:
     // Tests: false reaches files with per-component opens only, as on a kernel without
     // openat2 (the result is the same).
     void set_kernel_beneath(bool on) { kernel_beneath_ = on; }
+    // Tests: asked before a new version of a replacing write takes the place of its file
+    // (given the file's host name); true makes that step fail, as a failing disk would.
+    void set_replace_fault(std::function<bool(const std::string& name)> fault) { replace_fault_ = std::move(fault); }
 
 private:
     friend class DosStream;
@@ -224,6 +253,7 @@ private:
     Drive drives_[kDrives];
     int current_ = -1;
     bool kernel_beneath_ = true;
+    std::function<bool(const std::string& name)> replace_fault_;
 };
 
 }  // namespace plat

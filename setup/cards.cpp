@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "launcher/sound_card.h"
 #include "setup/setup.h"
 
 namespace setup {
@@ -152,11 +153,17 @@ int SetupProgram::select_sound_card() {
                 m->write_block(sound::huge_add(image.data, cfg + 1), settings.data(), settings.size());
                 std::vector<uint8_t> bytes(img16(24));
                 m->read_block(image.data, bytes.data(), bytes.size());
-                // The new driver file and the new record of the choice are each written
-                // whole as a new version first; they take the place of the old files only
-                // when both are written, so a failed save leaves the old choice whole. A
-                // failed write is shown, naming the file, and is a failure.
+                // The new driver file and the new record of the choice are each written whole
+                // as a new version first. The tables read SOUNDCRD.INF for the name of the
+                // driver file, then that file: when SOUNDCRD.INF already names the chosen file
+                // (it only repeats the name) the choice changes with the driver file, else with
+                // SOUNDCRD.INF. That one takes its place last, and when it cannot the other's
+                // old version is put back, so that a save that fails or dies half way changes
+                // nothing the tables read. A failed save is shown, naming the file, and is a
+                // failure of the run.
                 const std::string driver_name = data_directory + entry.file_name;
+                const bool driver_last =
+                    plat::dos_equal(launcher::read_sound_card(files, data_directory).driver_file, entry.file_name);
                 std::vector<uint8_t> file;
                 if (auto in = files.open(driver_name, "rb")) {
                     file.resize(size_t(std::max<int64_t>(in->length(), 0)));
@@ -168,17 +175,21 @@ int SetupProgram::select_sound_card() {
                 m->read_block(image.data, inf, 24);
                 inf[24] = uint8_t(entry.file_name.size());
                 std::copy_n(entry.file_name.begin(), std::min<size_t>(entry.file_name.size(), 12), inf + 25);
+                std::string failed;
                 auto driver = files.create_replacing(driver_name, false);
-                bool ok = driver && driver->write(file.data(), file.size()) == file.size() && driver->flush();
-                std::string failed = ok ? std::string() : driver_name;
-                if (ok) {
-                    auto info = files.create_replacing(info_name, false);
-                    ok = info && info->write(inf, sizeof inf) == sizeof inf && info->flush();
-                    if (ok) ok = driver->close() == 0 && info->close() == 0;
-                    if (!ok) failed = info_name;
+                if (!driver || driver->write(file.data(), file.size()) != file.size() || !driver->flush())
+                    failed = driver_name;
+                auto info = failed.empty() ? files.create_replacing(info_name, false) : nullptr;
+                if (failed.empty() && (!info || info->write(inf, sizeof inf) != sizeof inf || !info->flush()))
+                    failed = info_name;
+                if (failed.empty()) {
+                    const int step = driver_last ? plat::DosFiles::close_together(*info, *driver)
+                                                 : plat::DosFiles::close_together(*driver, *info);
+                    if (step != 0) failed = (step == 2) == driver_last ? driver_name : info_name;
                 }
-                if (!ok) show_save_failure(failed);
-                result = ok ? 1 : 0;
+                if (!failed.empty()) show_save_failure(failed);
+                card_save_failed = !failed.empty();
+                result = failed.empty() ? 1 : 0;
             }
         }
         free_image(image);

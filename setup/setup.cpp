@@ -165,6 +165,8 @@ int SetupProgram::setup_main(const std::vector<std::string>& args) {
             }
         }
     }
+    // What a save that died half way left in the data folder goes.
+    files.remove_stale_versions(data_directory.empty() ? "." : data_directory);
     if (has("SetupVEMA") && !sound_card_configured()) {
         ask_language_once();
         screen->draw_title_screen();
@@ -179,10 +181,10 @@ int SetupProgram::setup_main(const std::vector<std::string>& args) {
             final_save_failed = true;
         }
         screen->screen_restore();
-        if (!final_save_failed) print_end_lines();
+        if (!final_save_failed && !card_save_failed) print_end_lines();
     }
     if (cd) write_install_path_marker();
-    exit_program(final_save_failed ? 1 : 0);
+    exit_program(final_save_failed || card_save_failed ? 1 : 0);
 }
 
 int SetupProgram::run_main_menu(int preselect) {

@@ -89,7 +89,10 @@ public:
     void show_save_failure(const std::string& file);
     void print_end_lines();
     void run_help_program();
+    // A file the run had to write could not be written: the exit code says so and no closing
+    // lines are printed. The card's save counts until a later save of a card succeeds.
     bool final_save_failed = false;
+    bool card_save_failed = false;
 
     // ---- sound card ----
     int select_sound_card();

@@ -135,6 +135,7 @@ protected:
         RunResult r;
         r.machine = std::make_unique<plat::Machine>();
         r.program = std::make_unique<setup::SetupProgram>(config());
+        r.program->files.set_replace_fault(fail_replace);
         plat::Dos dos(*r.machine);
         dos.setup_psp(tail);
         host::HostOptions opt;
@@ -189,6 +190,7 @@ protected:
     fs::path root_;
     fs::path d_, c_;
     plat::DosDriveOptions d_options, c_options;
+    std::function<bool(const std::string&)> fail_replace;  // see DosFiles::set_replace_fault
     std::vector<std::pair<std::string, std::string>> environment;
     std::vector<fs::path> help_runs;
     std::string host_calls;

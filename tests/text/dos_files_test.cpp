@@ -293,6 +293,48 @@ TEST_F(DosFilesTest, AReplacedFileKeepsItsPermissionsAndStaleNewVersionsAreRemov
     EXPECT_EQ(left, (std::vector<std::string>{".dos-new-Ab12Cd7", ".dos-new-ab", "INFO.INI", "OTHER.TXT"}));
 }
 
+TEST_F(DosFilesTest, TwoReplacingWritesTakeTheirPlacesTogetherOrNotAtAll) {
+    const struct {
+        const char* what;
+        bool first_exists;
+        const char* failing;  // the file whose new version cannot take its place
+        int result;
+        bool changed;
+    } cases[] = {
+        {"both in place", true, "", 0, true},
+        {"the second fails: the first is put back", true, "SECOND.DAT", 2, false},
+        {"the second fails: a first that was new goes again", false, "SECOND.DAT", 2, false},
+        {"the first fails", true, "FIRST.DAT", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(host("FIRST.DAT"));
+        if (c.first_exists) put("FIRST.DAT", "old 1");
+        put("SECOND.DAT", "old 2");
+        const std::string failing = c.failing;
+        files_.set_replace_fault([failing](const std::string& n) { return n == failing; });
+        auto first = files_.create_replacing("FIRST.DAT", false);
+        auto second = files_.create_replacing("SECOND.DAT", false);
+        ASSERT_TRUE(first && second);
+        first->write_text("new 1");
+        second->write_text("new 2");
+        EXPECT_EQ(plat::DosFiles::close_together(*first, *second), c.result);
+        EXPECT_EQ(get_text("SECOND.DAT"), c.changed ? "new 2" : "old 2");
+        if (c.first_exists || c.changed) EXPECT_EQ(get_text("FIRST.DAT"), c.changed ? "new 1" : "old 1");
+        else EXPECT_FALSE(fs::exists(host("FIRST.DAT")));
+        const long files = c.first_exists || c.changed ? 2 : 1;
+        EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), files) << "nothing else left";
+    }
+    // What a writer that died left (new and old versions nobody holds) goes when asked.
+    put(".dos-new-Ab12Cd", "a new version");
+    put(".dos-old-Ab12Cd", "an old version");
+    put(".dos-old-Ab", "not of the pattern");
+    files_.remove_stale_versions("C:\\");
+    EXPECT_FALSE(fs::exists(host(".dos-new-Ab12Cd")));
+    EXPECT_FALSE(fs::exists(host(".dos-old-Ab12Cd")));
+    EXPECT_TRUE(fs::exists(host(".dos-old-Ab")));
+}
+
 // Two programs changing the attribute record of one folder at once, each hiding files of its
 // own one after another: every file ends hidden (a record read before the other program's
 // change and put back after it would lose that change).
