@@ -23,9 +23,10 @@ TEST(MurrelPlayCheck, EveryElementIsReachedAndNoBallStaysStill) {
     form.lane_min_x = 290;
     form.first_pull = 700;
     form.pull_base = 400;
-    // The ramp: up from its mouth right of the middle to its end band at the top. Its floor is
-    // set by the reshaping that made the flippers' shots reach it.
-    form.ramps = {{"ramp", {205, 270, 198, 234}, {258, 278, 80, 103}, 0}};
+    // The ramp: up from its mouth right of the middle to its end band at the top; the check
+    // measures 41 rides per 100 balls (no ball climbed it before its mouth was moved to where
+    // the flippers' shots come up).
+    form.ramps = {{"ramp", {205, 270, 198, 234}, {258, 278, 80, 103}, 20}};
     const auto count = [](engine::Game& g, rztest::Reached& reached) {
         const tables::murrel::MurrelRules& r = tables::murrel::rules_of(g);
         rztest::count_elements(reached, kElements, r.element_hits);
