@@ -1,8 +1,8 @@
 // A table's physics fixtures: harness scripts (in the table's tests/<table>/physics/) that
-// put a ball where the picture once let it fall through the table, rest for good, wedge or be
-// shot out. Each runs through the launcher; the dumps it writes must show that the ball now
-// drains, moves on or stays on the playfield level. The including test defines BIN_DIR and
-// FIXTURE_DIR.
+// put a ball where the picture once let it fall through the table, rest for good, wedge, be
+// shot out or roll off a ramp at full speed. Each runs through the launcher; the dumps it writes
+// must show that the ball now drains, moves on, stays on the playfield level or is stopped. The
+// including test defines BIN_DIR and FIXTURE_DIR.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,6 +29,9 @@ enum class Shows {
     NoFallThrough,     // at every dump the ball is on the map and not on the ramp level in the
                        // flipper and drain rows (y 330 on), and it has not drained by the last
     NoShot,            // at every dump the ball moves up slower than twice a launch (vy > -1600)
+    StopsOffRamp,      // the ball rolling down the ramp leaves the ramp level where the rules stop
+                       // it: at the first dump on the playfield level after one on the ramp level,
+                       // y is 200 or more, vx is 0 and vy at most a few frames of gravity
 };
 
 struct Fixture {
@@ -100,6 +103,19 @@ inline std::string fault_shown(const Fixture& fx, const Script& s, const std::ve
             }
             if (d.back().num("ball_number") != 1) why << "the ball drained";
             break;
+        case Shows::StopsOffRamp: {
+            size_t i = 1;
+            while (i < d.size() && !(d[i - 1].ball(0, "level") != 0 && d[i].ball(0, "level") == 0)) ++i;
+            if (i == d.size()) {
+                why << "the ball did not come off the ramp level between the dumps";
+                break;
+            }
+            const int64_t y = d[i].ball(0, "y"), vx = d[i].ball(0, "vx"), vy = d[i].ball(0, "vy");
+            if (y < 200 || vx != 0 || vy < 0 || vy > 12)
+                why << "off the ramp level at (" << d[i].ball(0, "x") << ", " << y << ") with vx " << vx << ", vy "
+                    << vy << " in " << s.dumps[i];
+            break;
+        }
         case Shows::NoShot:
             for (size_t i = 0; i < d.size(); ++i)
                 if (d[i].ball(0, "vy") <= -1600)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "../engine/map_points.h"
 
+#include <algorithm>
 #include <set>
 
 #include "display/table_data.h"
@@ -28,14 +29,23 @@ TEST(HeskettData, FixedPlacesOfTheRulesAndTheEngine) {
     EXPECT_GE(data().plunger.x, 296);
     EXPECT_TRUE(is_wall(data().at(305, 364)));
     for (int y = 340; y < 364; ++y) EXPECT_FALSE(is_wall(data().at(305, y))) << y;
-    // The ramp's exit catches a ball that rolls back at least 16 rows below its entry.
-    int entry = -1, catcher = -1;
-    for (int y = 0; y < 400; ++y) {
-        if (data().at(275, y) == 0xF0 && entry < 0) entry = y;
-        if (data().at(275, y) == 0xF1) catcher = y;
-    }
-    ASSERT_GE(entry, 0);
-    EXPECT_GE(catcher - entry, 16);
+    // The ramp's rows: the leave colour below the entry catches a ball that rolls back. A ball
+    // coming down meets its first row with the ball box's top 13 rows above it, so that row
+    // lies at 213 or below (the rules stop a leaving ball at y >= 200); a ball entering from
+    // below touches the entry's last row with its box's bottom row at most 13 rows lower, so
+    // the catcher starts more than 14 rows below the entry and an entering ball never meets it.
+    int entry_first = 400, entry_last = -1, catcher_first = 400;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (data().at(x, y) == 0xF0) entry_first = std::min(entry_first, y), entry_last = y;
+    for (int y = entry_last + 1; y < 400; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (data().at(x, y) == 0xF1) catcher_first = std::min(catcher_first, y);
+    ASSERT_GE(entry_last, 0);
+    ASSERT_LT(catcher_first, 400);
+    EXPECT_GE(catcher_first - 13, 200);
+    EXPECT_GT(catcher_first - entry_last, 14);
+    EXPECT_LT(entry_last - entry_first, 4);
     // No colour FFh anywhere; hooks above row 276 are bumpers, below slingshots on both sides.
     bool left_sling = false, right_sling = false, bumper = false;
     for (int y = 0; y < 400; ++y)

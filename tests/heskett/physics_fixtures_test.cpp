@@ -1,6 +1,6 @@
 // HESKETT's physics fixtures: each script puts a ball where the picture once let it fall through
-// the table, rest for good, wedge or be shot out (its comment says what it showed); the
-// dumps it writes must show the fault gone.
+// the table, rest for good, wedge, be shot out or roll off the ramp at full speed (its comment
+// says what it showed); the dumps it writes must show the fault gone.
 #include <gtest/gtest.h>
 
 #include "../engine/physics_fixtures.h"
@@ -11,6 +11,7 @@ namespace {
 // fail; remove the mark once the picture is mended.
 const std::vector<rztest::Fixture> kFixtures = {
     {"heskett-bumper-top-tilt.txt", rztest::Shows::Drains, false},
+    {"heskett-ramp-roll-down.txt", rztest::Shows::StopsOffRamp, false},
     {"heskett-ramp-side-drain.txt", rztest::Shows::StaysOnPlayfield, false},
     {"heskett-wedge.txt", rztest::Shows::NoWedge, false},
 };

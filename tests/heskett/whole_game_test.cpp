@@ -30,19 +30,20 @@ std::string game_script() {
     s.dump(4);
     s.frame += 20;
     // C, L, U, E, then C again (50 again), then S completes CLUES.
-    for (int x : {103, 132, 157, 181, 103}) s.ball(x, 178, 0, -200);
+    for (int x : {101, 123, 145, 166, 101}) s.ball(x, 178, 0, -200);
     s.dump(5);
-    s.ball(206, 178, 0, -200);
+    s.ball(187, 178, 0, -200);
     s.dump(6);
     // The step target four times: 50, 75, 100, 100.
     for (int k = 0; k < 4; ++k) s.ball(36, 186, 0, 100, 25);
     s.dump(7);
-    // The change arrow at value 2, then a slingshot advances it to 3, then it pays 300.
-    s.ball(232, 180, 150, 0, 25);
+    // The change arrow (on the fire escape's side) at value 2, then a slingshot advances it to
+    // 3, then it pays 300.
+    s.ball(232, 124, 150, 0, 25);
     s.dump(8);
     s.ball(96, 300, -200, 0, 25);
     s.dump(9);
-    s.ball(232, 180, 150, 0, 25);
+    s.ball(232, 124, 150, 0, 25);
     s.dump(10);
     // The two-lamp target, both outlanes.
     s.ball(72, 180, -150, 0, 25);
@@ -50,8 +51,9 @@ std::string game_script() {
     s.ball(30, 308, 0, 150, 25);
     s.ball(270, 308, 0, 150, 25);
     s.dump(12);
-    // The ramp: up through its mouth onto the upper level, out at its top end.
-    s.ball(268, 244, 0, -450, 8);
+    // The ramp: a shot up and to the right (as the left flipper sends it) up through the mouth
+    // right of the title onto the upper level, out at its top end.
+    s.ball(190, 252, 120, -450, 8);
     s.dump(13);
     s.frame += 40;
     s.dump(14);
@@ -65,7 +67,7 @@ std::string game_script() {
     s.dump(16);
     for (int ball = 0; ball < 2; ++ball) {
         s.launch();
-        s.ball(232, 180, 150, 0, 25);
+        s.ball(232, 124, 150, 0, 25);
         s.drain();
         s.frame += 40;
         s.dump(17 + ball);
