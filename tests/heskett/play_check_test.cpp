@@ -22,9 +22,10 @@ TEST(HeskettPlayCheck, EveryElementIsReachedAndNoBallStaysStill) {
     form.lane_min_x = 290;
     form.first_pull = 700;
     form.pull_base = 400;
-    // The fire escape: up from its mouth to its end band at the top. It is being reshaped so
-    // that the flippers' shots reach it (today hardly a ball climbs it): no floor until then.
-    form.ramps = {{"fire escape", {258, 278, 148, 183}, {258, 278, 50, 69}, 0}};
+    // The fire escape: from its mouth right of the title up through the entry (row 197) to its
+    // end band at the top. The floor is about half the rides the check measured when the mouth
+    // was put where the flippers' shots come up (40 in 150 balls).
+    form.ramps = {{"fire escape", {200, 256, 182, 202}, {258, 278, 50, 69}, 13}};
     const auto count = [](engine::Game& g, rztest::Reached& reached) {
         const tables::heskett::HeskettRules& r = tables::heskett::rules_of(g);
         rztest::count_elements(reached, kElements, r.element_hits);
