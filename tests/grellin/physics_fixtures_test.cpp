@@ -12,6 +12,7 @@ namespace {
 const std::vector<rztest::Fixture> kFixtures = {
     {"grellin-bumper-right-tilt.txt", rztest::Shows::Drains, false},
     {"grellin-wall-bumper-tilt.txt", rztest::Shows::Drains, false},
+    {"grellin-ramp-rollback-drain.txt", rztest::Shows::NoFallThrough, false},
 };
 
 TEST(GrellinPhysicsFixtures, FaultsAreGone) { rztest::expect_fixture_faults_gone("grellin", kFixtures); }

@@ -25,8 +25,8 @@ TEST(GrellinPlayCheck, EveryElementIsReachedAndNoBallStaysStill) {
     // The left ramp is a dead end (a ride reaches the award at its top); the right one ends
     // in the air pocket's pocket, over its end band.
     form.ramps = {
-        {"left ramp", {107, 124, 160, 205}, {107, 124, 70, 76}, 3.3},
-        {"right ramp", {140, 157, 160, 205}, {140, 157, 85, 107}, 20},
+        {"left ramp", {107, 124, 160, 205}, {107, 124, 70, 76}, 4.3},
+        {"right ramp", {140, 157, 160, 205}, {140, 157, 85, 107}, 18},
     };
     const auto count = [](engine::Game& g, rztest::Reached& reached) {
         const tables::grellin::GrellinRules& r = tables::grellin::rules_of(g);

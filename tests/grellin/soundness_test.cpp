@@ -9,11 +9,8 @@
 namespace {
 
 // The checks the picture still fails: each marked check prints what it finds and does not
-// fail; remove a mark once its check holds. A fast ball up beside the ramps can glance off the
-// foot of a ramp's side wall across the top of its mouth (the enter colour) and fall out of
-// the mouth on the ramp level without meeting the leave colour below; it then crosses the
-// table on the ramp level and leaves the map on the right (`ball 0 102 264 0 -1000`).
-constexpr rztest::KnownFaults kKnown = {.off_map = true};
+// fail; remove a mark once its check holds.
+constexpr rztest::KnownFaults kKnown = {};
 
 TEST(GrellinSoundness, TiltedDropsDrain) { rztest::expect_tilted_drops_drain(tables::grellin::definition(), kKnown); }
 
