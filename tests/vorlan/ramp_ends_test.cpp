@@ -1,0 +1,48 @@
+// VORLAN's ramp ends, through the map and the physics (the shared check of ramp_ends.h). Hyperspace
+// climbs the left lane and comes down the left column to the rail to the left inlane (or, through
+// the open gate, into the abyss); the asteroid/comet ramp and the flyby come down their wires to
+// the inlanes. A ball that rolls back out of hyperspace, at the left over the left inlane, is
+// stopped in the mouth; it runs on out of the other two mouths.
+#include <gtest/gtest.h>
+
+#include "../engine/ramp_ends.h"
+#include "tables/vorlan/vorlan.h"
+
+namespace {
+
+using rztest::EndMeans;
+
+const std::vector<rztest::Ramp> kRamps = {
+    // Its leave band lies across row 200 (rows 210-212, met at y 197-212): a ball rolling
+    // back slowly leaves at y 197-199 and runs on, a faster one is stopped.
+    {.name = "hyperspace ramp",
+     .mouth = {"mouth", {54, 72, 182, 214}, EndMeans::Stops},
+     .far_end = {"rail's end over the left inlane", {50, 76, 270, 300}, EndMeans::Stops},
+     .summit = {},
+     .top_x = 63, .top_y = 175,
+     .shot_x = 63, .shot_y = 215, .shot_vy = -800,
+     .known = {.rolled_back = true, .side_shots = true}},
+    // One of its steep shots crosses to the flyby and comes back out of the flyby's mouth.
+    {.name = "asteroid/comet ramp",
+     .mouth = {"mouth", {236, 254, 160, 192}, EndMeans::RunsOn},
+     .far_end = {"wire's end over the right inlane", {225, 256, 235, 265}, EndMeans::Stops},
+     .summit = {},
+     .top_x = 245, .top_y = 162,
+     .shot_x = 245, .shot_y = 195, .shot_vy = -800,
+     .known = {.side_shots = true}},
+    // Its leave band lies across row 200 too (rows 208-210, met at y 195-210): some of the
+    // steep shots that come back out of it are stopped in the mouth.
+    {.name = "space station flyby",
+     .mouth = {"mouth", {113, 131, 180, 212}, EndMeans::RunsOn},
+     .far_end = {"wire's end over the left inlane", {40, 80, 235, 265}, EndMeans::Stops},
+     .summit = {},
+     .top_x = 122, .top_y = 178,
+     .shot_x = 122, .shot_y = 212, .shot_vy = -800,
+     .known = {.side_shots = true}},
+};
+
+TEST(VorlanRampEnds, BallsLeaveTheRampLevelWhereTheDesignMeans) {
+    rztest::expect_ramp_ends(tables::vorlan::definition(), kRamps);
+}
+
+}  // namespace
