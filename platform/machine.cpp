@@ -43,6 +43,7 @@ Machine::~Machine() = default;
 
 void Machine::init_devices() {
     audio_ = std::make_unique<Audio>(*this);
+    pressed_at_.fill(kNotPressed);
     register_bios_code();
     // Channel 0 runs at the standard 18.2 Hz from power-on.
     pit_[0].mode = 3;
@@ -213,7 +214,27 @@ void Machine::consume(Time units) {
 void Machine::queue_key_bytes(const KeyBytes& k, Time at) {
     at = std::max(at, now_);
     if (!keys_.empty()) at = std::max(at, keys_.back().at);
+    // The key each byte belongs to (an E0h prefix marks the next byte's key as extended).
+    auto for_each_key = [&k](auto&& f) {
+        bool extended = false;
+        for (int i = 0; i < k.n; ++i) {
+            if (k.b[i] == 0xE0) {
+                extended = true;
+                continue;
+            }
+            f(size_t((extended ? 0x80 : 0) | (k.b[i] & 0x7F)), (k.b[i] & 0x80) != 0);
+            extended = false;
+        }
+    };
+    for_each_key([&](size_t key, bool release) {
+        if (release && pressed_at_[key] != kNotPressed) at = std::max(at, pressed_at_[key] + kUnitsPerFrame);
+    });
     for (int i = 0; i < k.n; ++i) keys_.push_back({at, k.b[i]});
+    // A repeated make code (a held key) keeps the time of the first.
+    for_each_key([&](size_t key, bool release) {
+        if (release) pressed_at_[key] = kNotPressed;
+        else if (pressed_at_[key] == kNotPressed) pressed_at_[key] = at;
+    });
 }
 
 void Machine::load_next_key_byte() {

@@ -6,6 +6,7 @@
 // Runs are therefore deterministic; a window host additionally paces the clock to real time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -173,7 +174,10 @@ public:
     uint8_t input_status() const;
 
     // ---- keyboard ----
-    // Queues a key byte sequence to arrive at time `at` (not before now).
+    // Queues a key byte sequence to arrive at time `at` (not before now, nor before the bytes
+    // queued earlier). A key's break code arrives at least a frame after its make code: the
+    // programs read the keyboard once a frame, and a key pressed and released between two
+    // reads (both seen in one poll of the host) would otherwise reach them released only.
     void queue_key_bytes(const KeyBytes& k, Time at);
     void queue_key_bytes(const KeyBytes& k) { queue_key_bytes(k, now_); }
 
@@ -253,6 +257,10 @@ private:
 
     struct PendingKey { Time at; uint8_t byte; };
     std::deque<PendingKey> keys_;
+    // When each key that is down was pressed (its make code's arrival), by the key's code
+    // with 80h for the keys after an E0h prefix; kNotPressed for a key that is up.
+    static constexpr Time kNotPressed = ~Time(0);
+    std::array<Time, 256> pressed_at_;
     uint8_t kbd_data_ = 0;
     bool kbd_full_ = false;
 

@@ -1,6 +1,8 @@
 // Start-up refusal, the quit prompt and the exit path, observed through the machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/timing.h"
 #include "support.h"
 #include "tables/grellin/grellin.h"
@@ -177,6 +179,31 @@ TEST(QuitPrompt, Keys) {
         EXPECT_EQ(run.m.frame() < quit_at, c.exits_at_keys) << "left at frame " << run.m.frame();
         for (size_t i = 0; i < c.first_tuning.size(); ++i) EXPECT_EQ(run.g->TuningParams[i], c.first_tuning[i]);
     }
+}
+
+// A key pressed and released between two frames (the host sees both in one poll) is seen
+// down for a frame: a flipper key moves the flipper, Esc opens the quit prompt and Y leaves.
+TEST(QuitPrompt, KeysTappedWithinOneFrameAreSeen) {
+    TableRun run(tables::plombar::definition(), launcher_tail('1', kDriverAt, kBankAt));
+    engine::Game& g = *run.g;
+    auto tap = [](plat::Machine& m, uint8_t code) {
+        m.queue_key_bytes(plat::KeyBytes{1, {code, 0}});
+        m.queue_key_bytes(plat::KeyBytes{1, {uint8_t(code | 0x80), 0}});
+    };
+    constexpr uint8_t kLeftShift = 0x2A;
+    constexpr uint64_t kGiveUp = kPlay + 100;
+    uint16_t highest_flipper = 99;  // the flipper's angle counts down as it rises
+    run.host.each_frame = [&](plat::Machine& m, uint64_t f) {
+        if (f == kPlay) tap(m, kLeftShift);
+        if (f > kPlay && f <= kPlay + 10) highest_flipper = std::min(highest_flipper, g.flipper_angle[0]);
+        if (f == kPlay + 20) tap(m, scan::kEsc);
+        if (f == kPlay + 26) tap(m, scan::kY);
+        if (f == kGiveUp) m.request_quit();
+    };
+    EXPECT_EQ(run.run(), 0);
+    EXPECT_LT(highest_flipper, 9);
+    EXPECT_EQ(g.message_text, "QUIT? [Y/N]");
+    EXPECT_LT(run.m.frame(), kGiveUp) << "Y did not end the prompt";
 }
 
 TEST(QuitPrompt, DigitKeepsTheHighByte) {

@@ -50,6 +50,9 @@ SoakResult soak(const engine::TableDef& def, uint32_t seed, uint64_t frames, int
         if (frame == 200) tap(kSpace);
         for (size_t k = 0; k < sizeof kPlayKeys; ++k) {
             if (!held[k] && rnd.one_in(40)) {
+                // No key goes down while a prompt waits for its answer (Z would leave the
+                // quit prompt of the first series).
+                if (answer_at >= frame) continue;
                 m.queue_key_bytes(plat::KeyBytes{1, {kPlayKeys[k], 0}});
                 held[k] = true;
                 ++result.keys;
