@@ -1,5 +1,8 @@
 #include "hosts/host_base.h"
 
+#include <time.h>
+
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -12,7 +15,13 @@ namespace host {
 
 namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
+// When the first interrupt came (monotonic clock, milliseconds).
+std::atomic<int64_t> g_first_interrupt_ms{0};
+static_assert(std::atomic<int64_t>::is_always_lock_free, "read and written in a signal handler");
 void (*volatile g_restore)() = nullptr;
+
+// Interrupts this close to the first are the same request sent twice.
+constexpr int64_t kSameRequestMs = 500;
 
 extern "C" void on_fatal(int sig) {
     if (g_restore) g_restore();
@@ -21,16 +30,29 @@ extern "C" void on_fatal(int sig) {
 }
 
 extern "C" void on_interrupt(int sig) {
-    if (g_interrupted) {
-        on_fatal(sig);  // a second one ends the process at once
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    const int64_t now_ms = int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    if (!g_interrupted) {
+        g_first_interrupt_ms = now_ms;
+        g_interrupted = 1;
         return;
     }
-    g_interrupted = 1;
+    // A signal sent to the program and to its launcher, or to the whole process group
+    // (Ctrl+C in the terminal, a service manager stopping its processes, timeout), arrives
+    // more than once at nearly the same time, passed on by the launcher besides: one request.
+    if (now_ms - g_first_interrupt_ms < kSameRequestMs) return;
+    on_fatal(sig);  // a second one ends the process at once
 }
 }  // namespace
 
 void HostBase::catch_interrupt() {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, on_interrupt);
+    struct sigaction a {};
+    a.sa_handler = on_interrupt;
+    a.sa_flags = SA_RESTART;
+    sigemptyset(&a.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&a.sa_mask, sig);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &a, nullptr);
 }
 
 void HostBase::set_emergency_restore(void (*restore)()) {

@@ -36,7 +36,8 @@ public:
     void on_print(std::string_view text) override;
 
     // Ctrl-C, SIGTERM and SIGHUP ask the program to leave through its own exit path, like
-    // closing the window; a second one ends the process at once.
+    // closing the window; a second one ends the process at once, unless it came within half
+    // a second of the first (the same request, also passed on by the launcher).
     static void catch_interrupt();
     static bool interrupted();
     // A routine (async-signal-safe) that gives the terminal back when the process ends by a

@@ -1,6 +1,7 @@
 // rizurov: starts a table program the way the game's launcher does. It keeps the sound
 // driver's entry and the sample block in memory shared with the program, builds the
 // program's command tail, waits for it and prints the scores it hands back.
+#include <sys/prctl.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -19,6 +20,34 @@
 #include "platform/machine.h"
 
 namespace {
+
+// The running table, for the signals passed on to it (0 before it is started).
+volatile std::sig_atomic_t g_table = 0;
+
+extern "C" void pass_on(int sig) {
+    if (g_table > 0) kill(pid_t(g_table), sig);
+}
+
+constexpr int kPassedOn[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The signals that end a launcher (Ctrl+C, a process manager's or a desktop's request, the
+// terminal gone) are passed on to the table, which leaves through its exit path; the launcher
+// waits for it and prints the scores as at any end. A signal the launcher was started
+// ignoring (nohup) stays ignored. Returns the signals it now catches.
+sigset_t pass_signals_on() {
+    sigset_t caught;
+    sigemptyset(&caught);
+    for (int sig : kPassedOn) {
+        struct sigaction old {};
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        struct sigaction pass {};
+        pass.sa_handler = pass_on;
+        sigemptyset(&pass.sa_mask);
+        sigaction(sig, &pass, nullptr);
+        sigaddset(&caught, sig);
+    }
+    return caught;
+}
 
 // The sound card chosen with the setup program decides whether the table starts with the
 // sound driver and with its sound effects.
@@ -69,21 +98,31 @@ int main(int argc, char** argv) {
         cargs.push_back(nullptr);
 
         std::fflush(stdout);
+        // The signals wait while the table is started, so that none comes before the launcher
+        // knows whom to pass it on to.
+        const sigset_t caught = pass_signals_on();
+        sigset_t before;
+        sigprocmask(SIG_BLOCK, &caught, &before);
+        const pid_t launcher = getpid();
         const pid_t pid = fork();
         if (pid < 0) {
             std::perror("rizurov: fork");
             return 1;
         }
         if (pid == 0) {
+            for (int sig : kPassedOn)
+                if (sigismember(&caught, sig)) std::signal(sig, SIG_DFL);
+            // A launcher killed outright (SIGKILL) takes the table with it: the table is asked
+            // to leave as by a SIGTERM.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != launcher) _exit(1);
+            sigprocmask(SIG_SETMASK, &before, nullptr);
             execv(path.c_str(), cargs.data());
             std::fprintf(stderr, "rizurov: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
             _exit(127);
         }
-        // Ctrl-C reaches the table too, which leaves through its exit path and writes the
-        // results; the launcher waits for it and prints them.
-        struct sigaction quiet {};
-        quiet.sa_handler = [](int) {};
-        sigaction(SIGINT, &quiet, nullptr);
+        g_table = pid;
+        sigprocmask(SIG_SETMASK, &before, nullptr);
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }

@@ -4,12 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -158,6 +162,90 @@ TEST(MainLoopEndToEnd, AFailedStartSaysOnlyWhy) {
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
     fs::remove_all(dir);
+}
+
+// A line of /proc/PID/status ("PPid:", "SigCgt:"), empty when the process is gone.
+std::string proc_status(pid_t pid, const std::string& key) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key, 0) == 0) return line.substr(key.size());
+    return "";
+}
+
+// Whether a process has ended (gone, or a zombie waiting for its parent).
+bool ended(pid_t pid) {
+    const std::string state = proc_status(pid, "State:");
+    return state.empty() || state.find('Z') != std::string::npos;
+}
+
+// The child of `parent` that runs `table` and has taken its interrupt signals over (0 when
+// there is none yet).
+pid_t running_table(pid_t parent, const std::string& table) {
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        const std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = std::stoi(name);
+        if (std::atoi(proc_status(pid, "PPid:").c_str()) != parent) continue;
+        // The launcher's own copy before it starts the table has the launcher's handlers.
+        std::error_code ec;
+        if (fs::read_symlink(e.path() / "exe", ec).filename() != table) continue;
+        const std::string caught = proc_status(pid, "SigCgt:");
+        if (!caught.empty() && (std::stoull(caught, nullptr, 16) >> (SIGTERM - 1) & 1)) return pid;
+    }
+    return 0;
+}
+
+// The launcher signalled alone, as a process manager or `kill PID` does: the signal is passed
+// on, the table leaves through its exit path and the scores are printed. Signalled with its
+// table (the whole process group, as Ctrl+C in a terminal does), the table takes the signal it
+// gets twice as one request. Killed outright, the launcher takes its table with it.
+TEST(MainLoopEndToEnd, TheTableEndsWithItsLauncher) {
+    using Clock = std::chrono::steady_clock;
+    const struct {
+        int sig;
+        bool group;
+    } cases[] = {{SIGTERM, false}, {SIGHUP, false}, {SIGINT, false}, {SIGKILL, false}, {SIGINT, true},
+                 {SIGTERM, true}};
+    for (const auto [sig, group] : cases) {
+        SCOPED_TRACE(std::string(strsignal(sig)) + (group ? " to the group" : ""));
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        const pid_t launcher = fork();
+        ASSERT_GE(launcher, 0);
+        if (launcher == 0) {
+            setpgid(0, 0);
+            dup2(out[1], STDOUT_FILENO);
+            dup2(out[1], STDERR_FILENO);
+            close(out[0]);
+            close(out[1]);
+            const std::string rizurov = bin("rizurov");
+            // Far more frames than the test lasts.
+            execl(rizurov.c_str(), "rizurov", "plombar", "--headless", "--frames", "1000000000",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        pid_t table = 0;
+        for (const auto until = Clock::now() + std::chrono::seconds(20); !table && Clock::now() < until;) {
+            table = running_table(launcher, "plombar");
+            if (!table) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_NE(table, 0) << "the table did not start";
+        ASSERT_EQ(kill(group ? -launcher : launcher, sig), 0);
+        const auto until = Clock::now() + std::chrono::seconds(2);
+        while (!ended(table) && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(ended(table)) << "the table runs on";
+        if (!ended(table)) kill(table, SIGKILL);
+        std::string said;
+        char buf[256];
+        for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) said.append(buf, size_t(n));
+        close(out[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(launcher, &status, 0), launcher);
+        if (sig == SIGKILL) continue;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+        EXPECT_NE(said.find("Player 1: "), std::string::npos) << said;
+    }
 }
 
 // A player who shakes on after TILT until the ball is lost: the end of the ball ends the tilt
