@@ -6,6 +6,7 @@
 #include "engine/game.h"
 #include "engine/startup.h"
 #include "hosts/json.h"
+#include "platform/dos.h"
 
 namespace engine {
 
@@ -19,6 +20,10 @@ void TableProgram::run(plat::Machine& m, plat::Dos& dos) {
     game_ = std::make_unique<Game>(m, dos, def_);
     load_program(*game_);
     table_main(*game_);
+}
+
+bool TableProgram::refuses_to_start(plat::Machine& m, plat::Dos& dos) {
+    return start_form(m, dos.psp_segment(), def_) == StartForm::Refused;
 }
 
 void dump_game(Game& g, host::JsonWriter& w) {

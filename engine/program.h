@@ -19,6 +19,7 @@ public:
 
     std::string name() const override;
     void run(plat::Machine& m, plat::Dos& dos) override;
+    bool refuses_to_start(plat::Machine& m, plat::Dos& dos) override;
     void dump_state(host::JsonWriter& w) override;
     bool set_variable(std::string_view name, int64_t value) override;
     bool put_ball(const host::BallPut& b) override;

@@ -106,32 +106,36 @@ int read_digit(Game& g) {
 
 }  // namespace
 
-StartForm read_command_line(Game& g) {
-    const uint8_t who = tail_at(g, 0x82);
-    StartForm form;
-    if (tail_at(g, 0x9E) == '@' && who >= '1' && who <= '4') {
-        form = StartForm::Launcher;
-    } else if (who == 'D') {
-        form = StartForm::Demo;
-    } else if (g.table.developer_start && tail_at(g, 0x83) == uint8_t(g.table.developer_letters[0]) &&
-               tail_at(g, 0x85) == uint8_t(g.table.developer_letters[1])) {
-        // One player, three balls, effects on, music off, no driver, the timer hooked.
-        g.player_count = 1;
-        g.balls_per_game = 3;
-        g.sound_effects_on = 1;
-        g.music_on = 0;
-        g.no_timer = 0;
-        g.driver_present = 0;
-        g.sample_bank_valid = 0;
+StartForm start_form(plat::Machine& m, uint16_t psp_segment, const TableDef& table) {
+    auto at = [&](uint16_t position) { return m.rd8(FarPtr(psp_segment, position)); };
+    const uint8_t who = at(0x82);
+    if (at(0x9E) == '@' && who >= '1' && who <= '4') return StartForm::Launcher;
+    if (who == 'D') return StartForm::Demo;
+    if (table.developer_start && at(0x83) == uint8_t(table.developer_letters[0]) &&
+        at(0x85) == uint8_t(table.developer_letters[1]))
         return StartForm::Developer;
-    } else {
-        return StartForm::Refused;
-    }
-    if (form == StartForm::Launcher) {
-        g.player_count = uint8_t(who - '0');
-    } else {
-        g.demo_mode = 1;
-        g.player_count = 1;
+    return StartForm::Refused;
+}
+
+StartForm read_command_line(Game& g) {
+    const StartForm form = start_form(g.m, g.dos.psp_segment(), g.table);
+    switch (form) {
+        case StartForm::Refused: return form;
+        case StartForm::Developer:
+            // One player, three balls, effects on, music off, no driver, the timer hooked.
+            g.player_count = 1;
+            g.balls_per_game = 3;
+            g.sound_effects_on = 1;
+            g.music_on = 0;
+            g.no_timer = 0;
+            g.driver_present = 0;
+            g.sample_bank_valid = 0;
+            return form;
+        case StartForm::Launcher: g.player_count = uint8_t(tail_at(g, 0x82) - '0'); break;
+        case StartForm::Demo:
+            g.demo_mode = 1;
+            g.player_count = 1;
+            break;
     }
     read_settings(g);
     read_addresses(g);

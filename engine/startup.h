@@ -5,13 +5,21 @@
 
 #include <cstdint>
 
+namespace plat {
+class Machine;
+}
+
 namespace engine {
 
 struct Game;
+struct TableDef;
 
 // How the command line started the program.
 enum class StartForm { Refused, Launcher, Demo, Developer };
 
+// The form of the command tail in the program segment prefix at `psp_segment`, read by its
+// fixed positions; nothing is stored.
+StartForm start_form(plat::Machine& m, uint16_t psp_segment, const TableDef& table);
 // Reads the command tail by its fixed positions in the program segment prefix and stores
 // what it carries. Refused: nothing has been changed.
 StartForm read_command_line(Game& g);

@@ -30,9 +30,7 @@ extern "C" void on_fatal(int sig) {
 }
 
 extern "C" void on_interrupt(int sig) {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    const int64_t now_ms = int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    const int64_t now_ms = monotonic_ns() / 1000000;
     if (!g_interrupted) {
         g_first_interrupt_ms = now_ms;
         g_interrupted = 1;
@@ -45,6 +43,28 @@ extern "C" void on_interrupt(int sig) {
     on_fatal(sig);  // a second one ends the process at once
 }
 }  // namespace
+
+int64_t monotonic_ns() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+void FramePacer::pace(uint64_t frame) {
+    const int64_t since_start = int64_t(frame) * 1000000000 / 60;
+    int64_t now = monotonic_ns();
+    if (!started_ || now - (start_ns_ + since_start) > 250000000) {
+        started_ = true;
+        start_ns_ = now - since_start;
+        return;
+    }
+    // Sleep the rest of the frame (the kernel wakes within a few tens of microseconds; a busy
+    // wait would cost a tenth of a core).
+    for (const int64_t target = start_ns_ + since_start; now < target; now = monotonic_ns()) {
+        const timespec t{time_t((target - now) / 1000000000), long((target - now) % 1000000000)};
+        nanosleep(&t, nullptr);
+    }
+}
 
 void HostBase::catch_interrupt() {
     struct sigaction a {};

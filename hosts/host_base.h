@@ -13,6 +13,21 @@ namespace host {
 
 inline constexpr int kMaxScale = 16;
 
+// The monotonic clock in nanoseconds.
+int64_t monotonic_ns();
+
+// Paces frames to real time, 60 a second: each frame waits for its time. The first frame
+// after a restart, and a frame far behind (a slow machine, a paused debugger), count from now.
+class FramePacer {
+public:
+    void pace(uint64_t frame);
+    void restart() { started_ = false; }
+
+private:
+    bool started_ = false;
+    int64_t start_ns_ = 0;  // the time of frame 0
+};
+
 struct HostOptions {
     bool headless = false;
     std::string script_path;

@@ -31,6 +31,9 @@ public:
     virtual std::string usage() const;
     // Runs the program from its entry until it ends through the DOS exit service.
     virtual void run(plat::Machine& m, plat::Dos& dos) = 0;
+    // True when the program will refuse its command tail (already in the machine) and end
+    // at once: its host then opens no window or screen for it.
+    virtual bool refuses_to_start(plat::Machine&, plat::Dos&) { return false; }
 
     // ---- test harness ----
     // Writes the fields of the state dump (inside the top-level JSON object; the host

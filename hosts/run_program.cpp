@@ -11,12 +11,9 @@
 #include "hosts/host_base.h"
 #include "hosts/program.h"
 #include "hosts/terminal_host.h"
+#include "hosts/window_host.h"
 #include "platform/audio.h"
 #include "platform/dos.h"
-
-#ifdef RZ_HAVE_SDL
-#include "hosts/sdl_host.h"
-#endif
 
 namespace host {
 
@@ -138,6 +135,8 @@ int run_program(int argc, char** argv, Program& program) {
         }
         plat::Dos dos(*m);
         dos.setup_psp(opt.tail);
+        // A program that refuses its command line says so without a window or a screen.
+        if (program.refuses_to_start(*m, dos)) opt.headless = true;
 
         std::unique_ptr<HostBase> h;
         if (opt.headless) {
@@ -153,13 +152,13 @@ int run_program(int argc, char** argv, Program& program) {
             h = std::make_unique<TerminalHost>(program, *m, opt);
         } else {
 #ifdef RZ_HAVE_SDL
-            auto sdl = std::make_unique<SdlHost>(program, *m, opt);
+            auto w = std::make_unique<WindowHost>(program, *m, opt);
             std::string err;
-            if (!sdl->open(err)) {
+            if (!w->open(err)) {
                 std::fprintf(stderr, "%s: %s (use --headless to run without a window)\n", argv[0], err.c_str());
                 return 1;
             }
-            h = std::move(sdl);
+            h = std::move(w);
 #else
             std::fprintf(stderr, "%s: built without a window host; use --headless\n", argv[0]);
             return 1;

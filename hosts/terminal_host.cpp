@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -23,12 +22,6 @@ namespace {
 constexpr int kRows = 25, kColumns = 80;
 // Bytes of an escape sequence that arrive further apart than this are not one key.
 constexpr int64_t kSequenceGapNs = 40'000'000;
-
-int64_t now_ns() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
 
 // What a signal handler may do to give the terminal back: the modes from before the start and
 // the bytes that reset colours, show the cursor and leave the alternate screen.
@@ -118,8 +111,6 @@ bool TerminalHost::open(std::string& error) {
         g_reset_length = reset.size();
     }
     HostBase::set_emergency_restore(restore_terminal_now);
-    // After the terminal modes were changed: the program's input is read as it comes.
-    start_ns_ = now_ns();
     return true;
 }
 
@@ -155,7 +146,7 @@ void TerminalHost::resume() {
     input_.clear();
     show_screen();
     // The time the other program ran does not count.
-    start_ns_ = 0;
+    pacer_.restart();
 }
 
 int TerminalHost::colour_pair(uint8_t attribute) {
@@ -271,10 +262,10 @@ void TerminalHost::read_input(plat::Machine& m) {
                 break;
             }
             input_.append(buf, size_t(n));
-            last_input_ns_ = now_ns();
+            last_input_ns_ = monotonic_ns();
         }
     }
-    const bool time_up = input_ended_ || now_ns() - last_input_ns_ > kSequenceGapNs;
+    const bool time_up = input_ended_ || monotonic_ns() - last_input_ns_ > kSequenceGapNs;
     plat::KeyBytes make, brk;
     while (!input_.empty()) {
         const KeyDecode d = decode_terminal_key(input_, time_up, make, brk);
@@ -287,25 +278,13 @@ void TerminalHost::read_input(plat::Machine& m) {
     if (input_ended_ && input_.empty() && !m.quit_requested()) m.request_quit();
 }
 
-void TerminalHost::pace(uint64_t frame) {
-    if (!start_ns_) start_ns_ = now_ns() - int64_t(frame) * 1000000000 / 60;
-    const int64_t target = start_ns_ + int64_t(frame) * 1000000000 / 60;
-    const int64_t now = now_ns();
-    if (target > now) {
-        timespec ts{time_t((target - now) / 1000000000), long((target - now) % 1000000000)};
-        nanosleep(&ts, nullptr);
-    } else if (now - target > 250000000) {
-        start_ns_ = now - int64_t(frame) * 1000000000 / 60;
-    }
-}
-
 void TerminalHost::on_retrace(plat::Machine& m, uint64_t frame) {
     // The program waits (for a key, or for time to pass): now the screen is needed.
     open_when_needed();
     HostBase::on_retrace(m, frame);
     if (frame % 3 == 0 || g_resized) show_screen();
     read_input(m);
-    pace(frame);
+    pacer_.pace(frame);
 }
 
 }  // namespace host

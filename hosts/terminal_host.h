@@ -35,7 +35,6 @@ private:
     bool open(std::string& error);
     // Takes the terminal unless it is taken; refuses to go on without it.
     void open_when_needed();
-    void pace(uint64_t frame);
     void show_screen();
     void read_input(plat::Machine& m);
     int colour_pair(uint8_t attribute);
@@ -48,7 +47,7 @@ private:
     std::string input_;
     std::string printed_;  // all the program printed, in code page 437
     int64_t last_input_ns_ = 0;
-    int64_t start_ns_ = 0;
+    FramePacer pacer_;
 };
 
 }  // namespace host

@@ -145,12 +145,13 @@ TEST(MainLoopEndToEnd, AFailedStartSaysOnlyWhy) {
         {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR " + bin("rizurov") + " plombar", 1,
 #ifdef RZ_HAVE_SDL
          "cannot open a window"},
-        // The table alone refuses to run before it opens any sound device (none here).
-        {"SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=none " + bin("plombar"), 0,
-         "This can only be run through RIZUROV.EXE"},
 #else
          "built without a window host"},
 #endif
+        // The table alone refuses to run before it opens anything: no window (there is no
+        // display to open one on here), no sound device.
+        {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR " + bin("plombar"), 0,
+         "This can only be run through RIZUROV.EXE"},
     };
     for (const auto& c : cases) {
         const fs::path out = dir / "out.txt";
@@ -162,6 +163,22 @@ TEST(MainLoopEndToEnd, AFailedStartSaysOnlyWhy) {
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
     fs::remove_all(dir);
+}
+
+// The launcher, the setup and a headless table load no window library: a table loads it
+// only to open a window. What the dynamic linker loads, as it says with LD_DEBUG=files.
+TEST(MainLoopEndToEnd, TheLauncherAndHeadlessRunsLoadNoWindowLibraries) {
+    const fs::path log = fs::temp_directory_path() / ("mainloop_libs_" + std::to_string(getpid()) + ".txt");
+    for (const std::string& command : {bin("rizurov") + " --help", bin("setup") + " --help",
+                                       bin("rizurov") + " plombar --headless --frames 2", bin("plombar") + " --headless"}) {
+        SCOPED_TRACE(command);
+        ASSERT_EQ(std::system(("LD_DEBUG=files " + command + " >/dev/null 2>" + log.string()).c_str()), 0);
+        const std::string loaded = slurp(log);
+        EXPECT_NE(loaded.find("libc.so"), std::string::npos) << "the linker said nothing";
+        EXPECT_EQ(loaded.find("SDL"), std::string::npos);
+        EXPECT_EQ(loaded.find("rizurov-window"), std::string::npos);
+    }
+    fs::remove(log);
 }
 
 // A line of /proc/PID/status ("PPid:", "SigCgt:"), empty when the process is gone.

@@ -1,4 +1,4 @@
-#include "hosts/sdl_host.h"
+#include "hosts/sdl_window.h"
 
 #include <SDL_syswm.h>
 #include <dlfcn.h>
@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <ctime>
 #include <cstdio>
 #include <cstring>
 
 #include "hosts/window_layout.h"
 #include "platform/audio.h"
+#include "platform/vga.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11) && __has_include(<X11/Xlib.h>)
 #define RZ_HAVE_XLIB 1
@@ -72,10 +72,7 @@ auto with_quiet_stderr(F f) {
 
 }  // namespace
 
-SdlHost::SdlHost(Program& program, plat::Machine& m, const HostOptions& opt)
-    : HostBase(program, m, opt), pixels_(plat::kScreenW * plat::kScreenH) {}
-
-SdlHost::~SdlHost() {
+SdlWindow::~SdlWindow() {
     if (audio_) SDL_CloseAudioDevice(audio_);
     if (upscaled_) SDL_DestroyTexture(upscaled_);
     if (texture_) SDL_DestroyTexture(texture_);
@@ -84,7 +81,9 @@ SdlHost::~SdlHost() {
     SDL_Quit();
 }
 
-bool SdlHost::open(std::string& error) {
+bool SdlWindow::open(const WindowSettings& settings, std::string& error, std::string& note) {
+    pixels_.assign(size_t(plat::kScreenW) * plat::kScreenH, 0);
+    fit_ = settings.fit;
     if (with_quiet_stderr([] { return SDL_Init(SDL_INIT_VIDEO); }) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -99,47 +98,44 @@ bool SdlHost::open(std::string& error) {
         return false;
     }
     // A scale whose window would not fit the display is reduced to one that does.
-    int scale = opt_.scale;
+    int scale = settings.scale;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         const int fits = scale_that_fits(scale, usable.w, usable.h);
         if (fits < scale)
-            std::fprintf(stderr, "%s: --scale %d does not fit the display (%dx%d): using --scale %d\n",
-                         program_.name().c_str(), scale, usable.w, usable.h, fits);
+            note = "--scale " + std::to_string(scale) + " does not fit the display (" + std::to_string(usable.w) +
+                   "x" + std::to_string(usable.h) + "): using --scale " + std::to_string(fits);
         scale = fits;
     }
     const Rect size = window_for_scale(scale);
-    const std::string title = "RIZUROV - " + program_.name();
     window_ = with_quiet_stderr([&] {
-        return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                                SDL_WINDOW_RESIZABLE | (opt_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+        return SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                                size.h, SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     });
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
     catch_x_errors(window_);
-    fullscreen_ = opt_.fullscreen;
-    // Presents wait for the display's refresh when it runs at 60 Hz or faster; the clock
-    // below keeps the pace either way.
+    fullscreen_ = settings.fullscreen;
+    // Presents wait for the display's refresh when it runs at 60 Hz or faster; the host's
+    // clock keeps the pace either way.
     SDL_DisplayMode mode{};
     const bool vsync = SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.refresh_rate == 0 || mode.refresh_rate >= 59;
     const Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     renderer_ = with_quiet_stderr(
         [&] { return SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | sync); });
-    if (!renderer_ || (!opt_.fit && drawn_in_software(renderer_))) {
+    if (!renderer_ || (!fit_ && drawn_in_software(renderer_))) {
         // Without a graphics processor the host draws the picture itself, whole multiples
         // only, and sends the display just the rows that changed.
         if (renderer_) SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (!opt_.fit && SDL_GetWindowSurface(window_)) direct_ = true;
+        if (!fit_ && SDL_GetWindowSurface(window_)) direct_ = true;
         else renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (direct_) {
         SDL_ShowCursor(SDL_DISABLE);
-        freq_ = SDL_GetPerformanceFrequency();
-        start_ticks_ = SDL_GetPerformanceCounter();
         return true;
     }
     if (!renderer_) {
@@ -154,12 +150,10 @@ bool SdlHost::open(std::string& error) {
         return false;
     }
     SDL_ShowCursor(SDL_DISABLE);
-    freq_ = SDL_GetPerformanceFrequency();
-    start_ticks_ = SDL_GetPerformanceCounter();
     return true;
 }
 
-void SdlHost::open_audio() {
+bool SdlWindow::open_audio() {
     const bool opened = with_quiet_stderr([&] {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         SDL_AudioSpec want{}, have{};
@@ -170,22 +164,22 @@ void SdlHost::open_audio() {
         audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         return audio_ != 0;
     });
-    if (!opened) {
-        std::fprintf(stderr, "%s: no sound device, playing without sound\n", program_.name().c_str());
-        return;
-    }
-    SDL_PauseAudioDevice(audio_, 0);
-    m_.audio().set_sink(this);
+    if (opened) SDL_PauseAudioDevice(audio_, 0);
+    return opened;
 }
 
-void SdlHost::write(const int16_t* stereo, size_t frames) {
+void SdlWindow::queue_audio(const int16_t* stereo, size_t frames) {
     if (!audio_) return;
     // Keep the latency bounded: drop sound when more than a fifth of a second waits.
     if (SDL_GetQueuedAudioSize(audio_) > plat::kAudioRate / 5 * 4) return;
     SDL_QueueAudio(audio_, stereo, Uint32(frames * 4));
 }
 
-bool SdlHost::drawn_in_software(SDL_Renderer* r) {
+void SdlWindow::pause_audio(bool paused) {
+    if (audio_) SDL_PauseAudioDevice(audio_, paused ? 1 : 0);
+}
+
+bool SdlWindow::drawn_in_software(SDL_Renderer* r) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r, &info) != 0) return false;
     if (info.flags & SDL_RENDERER_SOFTWARE) return true;
@@ -201,7 +195,7 @@ bool SdlHost::drawn_in_software(SDL_Renderer* r) {
 
 // The picture drawn straight into the window's own memory at a whole multiple; only the
 // band of rows that changed since the last frame goes to the display.
-void SdlHost::present_direct(uint32_t overscan) {
+void SdlWindow::present_direct(uint32_t overscan) {
     SDL_Surface* ws = SDL_GetWindowSurface(window_);
     if (!ws) return;
     const PictureLayout l = layout_picture(ws->w, ws->h, false);
@@ -256,10 +250,9 @@ void SdlHost::present_direct(uint32_t overscan) {
     }
 }
 
-void SdlHost::present() {
-    if (g_window_gone) return;
-    m_.vga().render(pixels_.data());
-    const uint32_t overscan = m_.vga().overscan_rgb();
+void SdlWindow::show(const uint32_t* pixels, uint32_t overscan) {
+    if (g_window_gone || !window_) return;
+    std::memcpy(pixels_.data(), pixels, pixels_.size() * 4);
     const bool changed = pixels_ != shown_;
     // A picture that did not change is not drawn again (a pause, a still screen).
     if (!changed && overscan == shown_overscan_ && !redraw_) return;
@@ -275,7 +268,7 @@ void SdlHost::present() {
     redraw_ = false;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const PictureLayout l = layout_picture(w, h, opt_.fit);
+    const PictureLayout l = layout_picture(w, h, fit_);
     SDL_Texture* source = texture_;
     if (l.upscale) {
         if (upscale_ != l.upscale) {
@@ -299,7 +292,7 @@ void SdlHost::present() {
     SDL_RenderPresent(renderer_);
 }
 
-bool SdlHost::scan_code_for(SDL_Scancode sc, uint8_t& code, bool& ext) {
+bool SdlWindow::scan_code_for(SDL_Scancode sc, uint8_t& code, bool& ext) {
     ext = false;
     if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
         static constexpr uint8_t kLetters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
@@ -354,13 +347,16 @@ bool SdlHost::scan_code_for(SDL_Scancode sc, uint8_t& code, bool& ext) {
     return false;
 }
 
-void SdlHost::handle_window_event(const SDL_WindowEvent& e) {
+void SdlWindow::handle_window_event(const SDL_WindowEvent& e, std::vector<WindowEvent>& out) {
     switch (e.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: away_ = true; break;
+        case SDL_WINDOWEVENT_HIDDEN: out.push_back({WindowEvent::Kind::Away, {}}); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED: away_ = false; redraw_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+            out.push_back({WindowEvent::Kind::Back, {}});
+            redraw_ = true;
+            break;
         case SDL_WINDOWEVENT_CLOSE:
             // The window manager asks the window itself to close (SDL_QUIT follows for the last one).
             break;
@@ -368,17 +364,12 @@ void SdlHost::handle_window_event(const SDL_WindowEvent& e) {
     }
 }
 
-void SdlHost::pump_events() {
+void SdlWindow::poll(std::vector<WindowEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT:
-                // Closing the window acts like a quit; a second close stops the run at once.
-                if (++close_requests_ > 1) throw plat::HostAbort{1, "window closed"};
-                m_.request_quit();
-                away_ = false;
-                break;
-            case SDL_WINDOWEVENT: handle_window_event(e.window); break;
+            case SDL_QUIT: out.push_back({WindowEvent::Kind::Close, {}}); break;
+            case SDL_WINDOWEVENT: handle_window_event(e.window, out); break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const bool down = e.type == SDL_KEYDOWN;
@@ -393,72 +384,24 @@ void SdlHost::pump_events() {
                 uint8_t code = 0;
                 bool ext = false;
                 if (!scan_code_for(e.key.keysym.scancode, code, ext)) break;
-                plat::KeyBytes k;
-                if (ext) k.b[k.n++] = 0xE0;
-                k.b[k.n++] = down ? code : uint8_t(code | 0x80);
-                m_.queue_key_bytes(k);
+                WindowEvent k{WindowEvent::Kind::Key, {}};
+                if (ext) k.key.b[k.key.n++] = 0xE0;
+                k.key.b[k.key.n++] = down ? code : uint8_t(code | 0x80);
+                out.push_back(k);
                 break;
             }
             default: break;
         }
     }
-    if (g_window_gone && !m_.quit_requested()) {
-        // Destroyed by another client: leave through the exit path, unseen.
-        m_.request_quit();
-        away_ = false;
+    if (g_window_gone && !gone_told_) {
+        gone_told_ = true;
+        out.push_back({WindowEvent::Kind::Gone, {}});
     }
 }
 
-// While the window is unfocused or minimised the program is held where it is: no frames,
-// no sound, no time. A quit request (closing the window) lets it go on to leave.
-void SdlHost::wait_while_away() {
-    if (!away_ || m_.quit_requested()) return;
-    if (audio_) SDL_PauseAudioDevice(audio_, 1);
-    while (away_ && !m_.quit_requested() && !g_window_gone && !HostBase::interrupted()) {
-        SDL_WaitEventTimeout(nullptr, 100);
-        pump_events();
-    }
-    if (audio_) SDL_PauseAudioDevice(audio_, 0);
-    resume_clock_ = true;
-    redraw_ = true;
-}
-
-void SdlHost::pace(uint64_t frame) {
-    if (resume_clock_) {
-        // Back from away: the time spent there does not count.
-        resume_clock_ = false;
-        start_ticks_ = SDL_GetPerformanceCounter() - frame * freq_ / 60;
-        return;
-    }
-    const uint64_t target = start_ticks_ + frame * freq_ / 60;
-    uint64_t now = SDL_GetPerformanceCounter();
-    if (now > target + freq_ / 4) {
-        // Far behind (a slow machine or a paused debugger): take the present as the new start.
-        start_ticks_ = now - frame * freq_ / 60;
-        return;
-    }
-    // Sleep the rest of the frame (the kernel wakes within a few tens of microseconds; a
-    // busy wait would cost a tenth of a core).
-    while (now < target) {
-        const uint64_t ns = (target - now) * 1000000000 / freq_;
-        timespec t{time_t(ns / 1000000000), long(ns % 1000000000)};
-        nanosleep(&t, nullptr);
-        now = SDL_GetPerformanceCounter();
-    }
-}
-
-void SdlHost::on_retrace(plat::Machine& m, uint64_t frame) {
-    HostBase::on_retrace(m, frame);
-    // Sound is opened at the first frame: a program that refuses its command tail leaves
-    // before it, without a word about sound.
-    if (opt_.audio && !audio_tried_) {
-        audio_tried_ = true;
-        open_audio();
-    }
-    present();
-    pump_events();
-    wait_while_away();
-    pace(frame);
-}
+void SdlWindow::wait_event(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
 
 }  // namespace host
+
+// The library's one entry: a window, not yet open.
+extern "C" __attribute__((visibility("default"))) host::Window* rz_new_window() { return new host::SdlWindow(); }
