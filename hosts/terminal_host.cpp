@@ -7,10 +7,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "hosts/key_decoder.h"
 #include "hosts/text_screen.h"
@@ -164,6 +166,19 @@ int TerminalHost::colour_pair(uint8_t attribute) {
     return pair;
 }
 
+std::string too_small_note(int columns, int rows) {
+    const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
+    const std::string forms[] = {
+        " The window is too small: the setup needs 80x25 (it is " + size + "). ",
+        " Too small: the setup needs 80x25 (it is " + size + "). ",
+        " Too small: needs 80x25, is " + size + ". ",
+        " Needs 80x25. ",
+    };
+    for (const std::string& f : forms)
+        if (f.size() <= size_t(std::max(columns, 0))) return f;
+    return forms[std::size(forms) - 1].substr(0, size_t(std::max(columns, 0)));
+}
+
 void TerminalHost::show_screen() {
     if (!open_) return;
     if (g_resized) {
@@ -197,8 +212,7 @@ void TerminalHost::show_screen() {
         }
     }
     if (too_small && rows > 0) {
-        const std::string note = " The window is too small: the setup needs 80x25 (it is " +
-                                 std::to_string(columns) + "x" + std::to_string(rows) + "). ";
+        const std::string note = too_small_note(columns, rows);
         attrset(A_REVERSE);
         mvaddnstr(rows - 1, 0, note.c_str(), columns);
         attrset(A_NORMAL);

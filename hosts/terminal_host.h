@@ -16,6 +16,10 @@
 
 namespace host {
 
+// The note in the last row of a terminal too small for the screen, `columns` x `rows`: the
+// longest of its forms that fits the row whole.
+std::string too_small_note(int columns, int rows);
+
 class TerminalHost : public HostBase {
 public:
     TerminalHost(Program& program, plat::Machine& m, const HostOptions& opt);

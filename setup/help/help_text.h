@@ -1,6 +1,10 @@
-// The texts the help program shows, one per language, with its status bar's words. No line
-// of a text is longer than 78 columns; the pager wraps them further in a narrower terminal.
+// The texts the help program shows, one per language, with its status bar's words. The
+// help program puts the folder that holds the programs in place of @BIN@. No line of a text
+// is longer than 80 columns with the play build's folder (build-play/bin) there; the pager
+// wraps them further in a narrower terminal.
 #pragma once
+
+#include <string>
 
 namespace help {
 
@@ -11,6 +15,20 @@ struct HelpText {
     const char* keys;
 };
 
+// The text with `folder` in place of @BIN@.
+inline std::string text_with_folder(const HelpText& t, const std::string& folder) {
+    std::string text = t.text;
+    for (size_t at = 0; (at = text.find("@BIN@", at)) != std::string::npos; at += folder.size())
+        text.replace(at, 5, folder);
+    return text;
+}
+
+// The status bar for lines `first` to `last` of `total`; it fits an 80-column terminal.
+inline std::string status_line(const HelpText& t, int first, int last, int total) {
+    return " " + std::string(t.lines) + " " + std::to_string(first) + "-" + std::to_string(last) + " " + t.of +
+           " " + std::to_string(total) + "   " + t.keys + " ";
+}
+
 inline constexpr HelpText kEnglish = {R"(RIZUROV - HOW TO INSTALL, SET UP AND PLAY
 
 Installing
@@ -18,11 +36,11 @@ Installing
       bash tools/play.sh plombar
   installs the packages the build needs, builds the programs and their data
   (the first build takes some minutes) and plays PLOMBAR in a window. The
-  programs are then in build/bin.
+  programs are then in build-play/bin.
 
 The setup program (it started this help)
-  build/bin/setup chooses the sound card, the language of its texts and, when
-  it runs from a CD, copies the game's files to the hard disk.
+  @BIN@/setup chooses the sound card, the language of its texts and,
+  when it runs from a CD, copies the game's files to the hard disk.
     Arrow keys    move in a menu          Enter   choose
     Esc           back (in the main menu: Exit and Save)
     Ctrl+C        leave without saving
@@ -36,7 +54,7 @@ The setup program (it started this help)
   own speaker; a sound card plays them through the sound driver.
 
 Starting a table
-      build/bin/rizurov TABLE [options]
+      @BIN@/rizurov TABLE [options]
   The tables: QUORVEL, BRASKETT, TEMLOW, MURREL, GRELLIN, HESKETT, ZIRAWEN,
   DELVANE, PLOMBAR, VORLAN, KESTRILL (any case).
     --players N    1 to 4 players            --demo       the table plays alone
@@ -72,10 +90,10 @@ Installieren
       bash tools/play.sh plombar
   installiert die Pakete, die der Bau braucht, baut die Programme und ihre
   Daten (der erste Bau dauert einige Minuten) und spielt PLOMBAR in einem
-  Fenster. Die Programme liegen danach in build/bin.
+  Fenster. Die Programme liegen danach in build-play/bin.
 
 Das Einrichtungsprogramm (es hat diese Hilfe aufgerufen)
-  build/bin/setup wählt die Soundkarte und die Sprache seiner Texte und
+  @BIN@/setup wählt die Soundkarte und die Sprache seiner Texte und
   kopiert, wenn es von einer CD läuft, die Dateien des Spiels auf die
   Festplatte.
     Pfeiltasten   im Menü bewegen          Enter   auswählen
@@ -91,7 +109,7 @@ Das Einrichtungsprogramm (es hat diese Hilfe aufgerufen)
   Lautsprecher des Rechners; eine Soundkarte spielt sie über den Soundtreiber.
 
 Einen Tisch starten
-      build/bin/rizurov TISCH [Optionen]
+      @BIN@/rizurov TISCH [Optionen]
   Die Tische: QUORVEL, BRASKETT, TEMLOW, MURREL, GRELLIN, HESKETT, ZIRAWEN,
   DELVANE, PLOMBAR, VORLAN, KESTRILL (Groß- oder Kleinschreibung gleich).
     --players N    1 bis 4 Spieler           --demo       Tisch spielt allein
@@ -119,7 +137,7 @@ Jeder Tisch hat seine eigenen Regeln: treffen Sie die Ziele, die die
 Anzeigeleiste nennt, zünden Sie die Bahnen an und halten Sie die Kugel im
 Spiel, für den Bonus am Ende jeder Kugel.
 )",
-                                     "Zeilen", "von", "Leertaste/Bild ab: weiter   Bild auf: zurück   Esc: Ende"};
+                                     "Zeilen", "von", "Leertaste/Bild ab: weiter  Bild auf: zurück  Esc: Ende"};
 
 inline constexpr HelpText kFrench = {R"(RIZUROV - INSTALLER, CONFIGURER ET JOUER
 
@@ -129,11 +147,11 @@ Installer
   installe les paquets dont la construction a besoin, construit les
   programmes et leurs données (la première construction prend quelques
   minutes) et lance PLOMBAR dans une fenêtre. Les programmes sont ensuite
-  dans build/bin.
+  dans build-play/bin.
 
 Le programme de configuration (celui qui a ouvert cette aide)
-  build/bin/setup choisit la carte son et la langue de ses textes et, quand
-  il tourne depuis un CD, copie les fichiers du jeu sur le disque dur.
+  @BIN@/setup choisit la carte son et la langue de ses textes et,
+  quand il tourne depuis un CD, copie les fichiers du jeu sur le disque dur.
     Flèches       se déplacer dans un menu     Entrée   choisir
     Échap         retour (dans le menu principal : Quitter et enregistrer)
     Ctrl+C        quitter sans enregistrer
@@ -147,7 +165,7 @@ Le programme de configuration (celui qui a ouvert cette aide)
   haut-parleur de l'ordinateur ; une carte son les joue par le pilote son.
 
 Lancer une table
-      build/bin/rizurov TABLE [options]
+      @BIN@/rizurov TABLE [options]
   Les tables : QUORVEL, BRASKETT, TEMLOW, MURREL, GRELLIN, HESKETT, ZIRAWEN,
   DELVANE, PLOMBAR, VORLAN, KESTRILL (majuscules ou minuscules).
     --players N    1 à 4 joueurs             --demo       la table joue seule
@@ -174,7 +192,7 @@ Jouer
 Chaque table a ses propres règles : touchez les cibles que nomme le bandeau,
 allumez les couloirs et gardez la bille en jeu pour le bonus de fin de bille.
 )",
-                                     "Lignes", "sur", "Espace/Pg suiv : suite   Pg préc : retour   Échap : quitter"};
+                                     "Lignes", "sur", "Espace/Pg suiv : suite  Pg préc : retour  Échap : fin"};
 
 inline constexpr HelpText kSpanish = {R"(RIZUROV - INSTALAR, CONFIGURAR Y JUGAR
 
@@ -183,10 +201,10 @@ Instalar
       bash tools/play.sh plombar
   instala los paquetes que necesita la compilación, compila los programas y
   sus datos (la primera compilación tarda unos minutos) y juega PLOMBAR en
-  una ventana. Después los programas están en build/bin.
+  una ventana. Después los programas están en build-play/bin.
 
 El programa de configuración (el que ha abierto esta ayuda)
-  build/bin/setup elige la tarjeta de sonido y el idioma de sus textos y,
+  @BIN@/setup elige la tarjeta de sonido y el idioma de sus textos y,
   cuando se ejecuta desde un CD, copia los archivos del juego al disco duro.
     Flechas       moverse en un menú       Intro   elegir
     Esc           volver (en el menú principal: Salir y guardar)
@@ -201,7 +219,7 @@ El programa de configuración (el que ha abierto esta ayuda)
   ordenador; una tarjeta de sonido los toca con el controlador de sonido.
 
 Empezar una mesa
-      build/bin/rizurov MESA [opciones]
+      @BIN@/rizurov MESA [opciones]
   Las mesas: QUORVEL, BRASKETT, TEMLOW, MURREL, GRELLIN, HESKETT, ZIRAWEN,
   DELVANE, PLOMBAR, VORLAN, KESTRILL (mayúsculas o minúsculas).
     --players N    1 a 4 jugadores           --demo       la mesa juega sola

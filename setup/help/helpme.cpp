@@ -11,6 +11,7 @@
 #include <cctype>
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,18 @@ const help::HelpText& text_for(const char* argv0) {
     return help::kEnglish;
 }
 
+// The folder of the programs as the player names it: from the project's folder (which the
+// text speaks from) when the programs were built in it, else in full.
+std::string programs_folder() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || !self.has_parent_path()) return "build-play/bin";
+    const fs::path bin = self.parent_path(), build = bin.parent_path();
+    if (fs::exists(build.parent_path() / "tools" / "play.sh", ec)) return (build.filename() / bin.filename()).string();
+    return bin.string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,7 +95,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const help::HelpText& help_text = text_for(argc > 0 ? argv[0] : nullptr);
-    const std::string text = help_text.text;
+    const std::string text = help::text_with_folder(help_text, programs_folder());
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs(text.c_str(), stdout);  // not a terminal: the text as it is
         return 0;
@@ -105,9 +118,8 @@ int main(int argc, char** argv) {
         top = std::clamp(top, 0, last_top);
         erase();
         for (int y = 0; y < page && top + y < int(lines.size()); ++y) mvaddstr(y, 0, lines[size_t(top + y)].c_str());
-        const std::string status = " " + std::string(help_text.lines) + " " + std::to_string(top + 1) + "-" +
-                                   std::to_string(std::min(top + page, int(lines.size()))) + " " + help_text.of +
-                                   " " + std::to_string(lines.size()) + "   " + help_text.keys + " ";
+        const std::string status = help::status_line(help_text, top + 1, std::min(top + page, int(lines.size())),
+                                                     int(lines.size()));
         attrset(A_REVERSE);
         mvaddstr(LINES - 1, 0, first_columns(status, size_t(std::max(COLS, 1))).c_str());
         attrset(A_NORMAL);

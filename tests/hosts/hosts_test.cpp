@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "hosts/terminal_host.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -132,4 +134,23 @@ TEST(HeadlessHost, QuitRequestAndFrameLimitEndTheRun) {
     EXPECT_NE(run("--headless --frames").code, 0);      // bad host option
     EXPECT_NE(run("--headless --memfd 0").code, 0);     // not shared memory: a clear error
     fs::remove_all(d);
+}
+
+// A terminal too small for the screen says so in its last row, whole at every width: the
+// longest form that fits, the size it has at its end.
+TEST(TerminalHost, TheTooSmallNoteFitsItsRow) {
+    const struct {
+        int columns, rows;
+        const char* note;
+    } cases[] = {
+        {80, 23, " The window is too small: the setup needs 80x25 (it is 80x23). "},
+        {63, 20, " The window is too small: the setup needs 80x25 (it is 63x20). "},
+        {62, 20, " Too small: the setup needs 80x25 (it is 62x20). "},
+        {60, 24, " Too small: the setup needs 80x25 (it is 60x24). "},
+        {40, 12, " Too small: needs 80x25, is 40x12. "},
+        {20, 5, " Needs 80x25. "},
+        {8, 3, " Needs 8"},
+        {0, 1, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(host::too_small_note(c.columns, c.rows), c.note) << c.columns;
 }

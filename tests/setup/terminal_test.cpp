@@ -361,6 +361,11 @@ TEST(HelpProgram, EachNameShowsItsOwnLanguage) {
         for (const char* word : {"tools/play.sh plombar", "rizurov --help", "--players N", "SOUNDCRD.INF",
                                  "RIZUROV_DRIVE_C", "KESTRILL", "\"No Sound\"", "\"PC Speaker\""})
             EXPECT_NE(text.find(word), std::string::npos) << word;
+        // The commands name the folder that holds the programs: here the tests' build.
+        const fs::path bin = program.parent_path();
+        const std::string folder = (bin.parent_path().filename() / bin.filename()).string();
+        EXPECT_NE(text.find(folder + "/setup "), std::string::npos) << folder;
+        EXPECT_NE(text.find(folder + "/rizurov "), std::string::npos) << folder;
         // No line is cut by an 80-column terminal (characters counted, not bytes).
         size_t column = 0, longest = 0;
         for (char ch : text) {
@@ -369,6 +374,22 @@ TEST(HelpProgram, EachNameShowsItsOwnLanguage) {
         }
         EXPECT_LE(longest, 80u);
     }
+}
+
+// Away from the project's folder the help program names the folder of the programs in full.
+TEST(HelpProgram, ElsewhereItNamesItsFolderInFull) {
+    const fs::path dir = fs::temp_directory_path() / ("help_elsewhere_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(SETUP_PATH).parent_path() / "ayudas.com", dir / "ayudas.com");
+    std::FILE* p = popen(("'" + (dir / "ayudas.com").string() + "' </dev/null").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
+    EXPECT_EQ(pclose(p), 0);
+    EXPECT_NE(text.find((dir / "setup").string() + " elige"), std::string::npos) << text;
+    EXPECT_NE(text.find((dir / "rizurov").string() + " MESA"), std::string::npos) << text;
+    fs::remove_all(dir);
 }
 
 // In a terminal the pager's status bar speaks the program's language.
