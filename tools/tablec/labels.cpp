@@ -1,5 +1,6 @@
 // The label check: how well each painted label stands out from what lies under it.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -58,11 +59,31 @@ Area bounds(const std::vector<bool>& mask) {
     return a;
 }
 
+// The points of a character's glyph (none for a code outside the font).
+int glyph_points(const Font& f, char ch) {
+    int code = uint8_t(ch);
+    if (code >= 0x61 && code <= 0x7A) code -= 0x20;  // as the dot text draws small letters
+    const int k = code - f.first;
+    int n = 0;
+    if (k >= 0 && k < f.count)
+        for (int r = 0; r < f.rows; ++r)
+            n += std::popcount(unsigned(f.glyphs[size_t(k) * size_t(f.bytes) + size_t(r)] >> (8 - f.columns)));
+    return n;
+}
+
 std::string ratio_text(double r) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f:1", r);
     return buf;
 }
+
+std::string percent_text(double share) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f%%", share * 100);
+    return buf;
+}
+
+bool passes(const LabelContrast& l) { return l.ratio >= kLabelContrast && l.hidden <= kLetterHidden; }
 
 }  // namespace
 
@@ -92,18 +113,63 @@ std::vector<LabelContrast> label_contrasts(const Source& s, const Compiled& c, c
         draw_shape(scratch, face, fonts, &both);
         for (size_t j = 0; j < i; ++j)
             if (face_of[j] == int(i)) draw_shape(scratch, s.shapes[j], fonts, &both);
-        const Area area = bounds(both);
+        const std::vector<bool> label_points = both;
+        Area area = bounds(both);
         if (area.x1 <= area.x0) {  // nothing of it on the picture
+            lc.hidden = 1;
+            lc.letter = face.text.empty() ? ' ' : face.text[0];
             out.push_back(lc);
             continue;
         }
-        // What the shapes after it hide of it, and the picture without it and its shadows.
+        area = {std::max(0, area.x0 - 1), std::max(0, area.y0 - 1), std::min(kW, area.x1 + 1), std::min(kH, area.y1 + 1)};
+        // What the shapes after it hide of it, and the picture without it and its shadows
+        // (on the label and a point around it).
         std::vector<bool> hidden = covered_later;
         std::vector<uint8_t> without(points, 0);
         for (size_t k = 0; k < n; ++k) {
             if (k == i || face_of[k] == int(i)) continue;
             draw_shape(without, s.shapes[k], fonts, nullptr, nullptr, &area);
             if (k > i) draw_shape(scratch, s.shapes[k], fonts, &hidden, nullptr, &area);
+        }
+        // A point of the label shows when nothing hides it and it stands off the ground at
+        // it and beside it: what the player sees there, the label's own points (face and
+        // shadows) taken away.
+        auto ground = [&](int x, int y) {
+            const size_t q = size_t(y) * kW + size_t(x);
+            return luminance(c.palette, label_points[q] && !hidden[q] ? without[q] : c.picture[q]);
+        };
+        auto shows = [&](int x, int y) {
+            if (hidden[size_t(y) * kW + size_t(x)]) return false;
+            const double l = luminance(c.palette, c.picture[size_t(y) * kW + size_t(x)]);
+            static constexpr int kAround[5][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+            for (const auto& d : kAround) {
+                const int nx = x + d[0], ny = y + d[1];
+                if (nx >= 0 && nx < kW && ny >= 0 && ny < kH && contrast(l, ground(nx, ny)) < kPointContrast) return false;
+            }
+            return true;
+        };
+        // The letter that shows least: the share of its points that do not show (or lie off
+        // the picture).
+        const Font& font = fonts.at(size_t(face.font));
+        const std::vector<int> columns = text_columns(face, font);
+        for (size_t k = 0; k < face.text.size(); ++k) {
+            Shape letter = face;
+            letter.text = face.text.substr(k, 1);
+            letter.pts = {{double(columns[k]), face.pts[0].y}};
+            letter.centre = false;
+            std::vector<bool> mask(points);
+            draw_shape(scratch, letter, fonts, &mask, nullptr, &area);
+            int seen = 0;
+            for (int y = area.y0; y < area.y1; ++y)
+                for (int x = area.x0; x < area.x1; ++x)
+                    if (mask[size_t(y) * kW + size_t(x)] && shows(x, y)) ++seen;
+            const int scale = std::max(1, face.scale);
+            const int all = glyph_points(font, face.text[k]) * scale * scale;
+            const double share = all ? 1.0 - double(seen) / all : 0.0;
+            if (share > lc.hidden) {
+                lc.hidden = share;
+                lc.letter = face.text[k];
+            }
         }
         for (size_t p = 0; p < points; ++p)
             if (hidden[p]) face_mask[p] = both[p] = false;
@@ -162,7 +228,7 @@ LabelReport check_labels(const std::vector<LabelContrast>& labels, const std::st
     };
     int failing = 0, listed_failing = 0;
     for (const LabelContrast& l : labels) {
-        if (l.ratio >= kLabelContrast) continue;
+        if (passes(l)) continue;
         ++failing;
         const bool ok = listed(l.text);
         if (ok) ++listed_failing;
@@ -170,29 +236,37 @@ LabelReport check_labels(const std::vector<LabelContrast>& labels, const std::st
         char at[64];
         std::snprintf(at, sizeof at, "%g,%g", l.at.x, l.at.y);
         std::string msg = l.where + ": " + (l.lamp ? "lamp " + std::to_string(l.lamp) + " label" : std::string("label")) +
-                          " \"" + l.text + "\" at " + at + ": contrast " + ratio_text(l.ratio);
-        if (!l.looks.empty()) msg += " (" + l.looks + ")";
-        msg += ok ? ", under 2:1 (in the list)" : ", under 2:1";
+                          " \"" + l.text + "\" at " + at + ": ";
+        if (l.ratio < kLabelContrast) {
+            msg += "contrast " + ratio_text(l.ratio);
+            if (!l.looks.empty()) msg += " (" + l.looks + ")";
+            msg += ", under 2:1";
+        }
+        if (l.hidden > kLetterHidden)
+            msg += std::string(l.ratio < kLabelContrast ? "; " : "") + percent_text(l.hidden) + " of its \"" +
+                   std::string(1, l.letter) + "\" does not show";
+        if (ok) msg += " (in the list)";
         rep.lines.push_back(msg);
     }
     for (const Entry& a : allowed) {
         const std::string where = allow_path + ":" + std::to_string(a.line) + ": \"" + a.text + "\" ";
         double worst = 0;
-        bool found = false;
+        bool found = false, failing_now = false;
         for (const LabelContrast& l : labels)
             if (l.text == a.text) {
                 worst = found ? std::min(worst, l.ratio) : l.ratio;
                 found = true;
+                failing_now = failing_now || !passes(l);
             }
         if (!found) {
             rep.lines.push_back(where + "is no label of the table: remove it from the list");
             rep.ok = false;
-        } else if (worst >= kLabelContrast) {
+        } else if (!failing_now) {
             rep.lines.push_back(where + "passes now (" + ratio_text(worst) + "): remove it from the list");
             rep.ok = false;
         }
     }
-    rep.lines.push_back(std::to_string(labels.size()) + " labels, " + std::to_string(failing) + " under 2:1 (" +
+    rep.lines.push_back(std::to_string(labels.size()) + " labels, " + std::to_string(failing) + " failing (" +
                         std::to_string(listed_failing) + " of them in the list)");
     return rep;
 }

@@ -7,8 +7,9 @@
 //     --png FILE.png       the compiled picture for review (--lit: every lamp lit;
 //                          --scale N: N × N points per picture point)
 //     --roles FILE.png     the picture in the colours of its roles (walls, triggers, ...)
-//     --labels             the label check: every painted label at 2:1 contrast or better,
-//                          but for those listed in labels.allow beside the source
+//     --labels             the label check: every painted label at 2:1 contrast or better
+//                          and no letter of it more than a little hidden, but for those
+//                          listed in labels.allow beside the source
 //   tablec --fonts DIR --emit-fonts FILE.cpp
 //
 // The source is compiled and validated every time; problems are printed and the exit code

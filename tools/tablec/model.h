@@ -275,6 +275,8 @@ struct Area {
 // given; `mask` marks the points drawn.
 void draw_shape(std::vector<uint8_t>& px, const Shape& sh, const std::vector<Font>& fonts, std::vector<bool>* mask = nullptr,
                 const ColourRange* colours = nullptr, const Area* only = nullptr);
+// The left column of each character of a text shape (its top row is the shape's).
+std::vector<int> text_columns(const Shape& text, const Font& f);
 // A lamp's insert in its lit or unlit look, with its label unless `with_label` is false;
 // `mask` marks the insert's points, `label_mask` the label's (also when it is left out).
 void draw_lamp_insert(std::vector<uint8_t>& px, const Source& s, const Lamp& l, bool lit_look, const std::vector<Font>& fonts,
@@ -291,8 +293,12 @@ struct LabelContrast {
     int lamp = 0;       // a lamp label: the lamp's number
     double ratio = 1;   // the lower of the looks shown (a lamp label: unlit and lit)
     std::string looks;  // a lamp label: the ratio of each look
+    double hidden = 0;  // a text: the largest share of one letter's points that does not show
+    char letter = 0;    // that letter
 };
 constexpr double kLabelContrast = 2.0;  // the least ratio that passes
+constexpr double kPointContrast = 1.5;  // a point of a letter shows at this ratio to the ground at and beside it
+constexpr double kLetterHidden = 0.1;   // the largest share of a letter's points that may not show
 std::vector<LabelContrast> label_contrasts(const Source& s, const Compiled& c, const std::vector<Font>& fonts);
 // The report of the label check against a list of the labels still allowed to fail (the
 // file `allow_path`, one "TEXT" per line, # comments; absent: none): a line per failing

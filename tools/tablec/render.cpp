@@ -142,6 +142,17 @@ double area_t(const Shape& sh, Pt p, int x, int y) {
 
 }  // namespace
 
+std::vector<int> text_columns(const Shape& text, const Font& f) {
+    const int s = std::max(1, text.scale);
+    const int adv = (f.columns + 1) * s + text.spacing;
+    int x = int(text.pts[0].x);
+    const int width = int(text.text.size()) * adv - (s + text.spacing);
+    if (text.centre) x -= width / 2;
+    std::vector<int> out;
+    for (size_t i = 0; i < text.text.size(); ++i, x += adv) out.push_back(x);
+    return out;
+}
+
 void draw_shape(std::vector<uint8_t>& px, const Shape& sh, const std::vector<Font>& fonts, std::vector<bool>* mask,
                 const ColourRange* override_colours, const Area* only) {
     const Area area = only ? *only : Area{};
@@ -243,11 +254,11 @@ void draw_shape(std::vector<uint8_t>& px, const Shape& sh, const std::vector<Fon
     case Shape::Text: {
         const Font& f = fonts.at(size_t(sh.font));
         const int s = std::max(1, sh.scale);
-        const int adv = (f.columns + 1) * s + sh.spacing;
-        int x = int(sh.pts[0].x), y = int(sh.pts[0].y);
-        const int width = int(sh.text.size()) * adv - (s + sh.spacing);
-        if (sh.centre) x -= width / 2;
-        for (char ch : sh.text) {
+        const int y = int(sh.pts[0].y);
+        const std::vector<int> columns = text_columns(sh, f);
+        for (size_t i = 0; i < sh.text.size(); ++i) {
+            const char ch = sh.text[i];
+            const int x = columns[i];
             int code = uint8_t(ch);
             if (code >= 0x61 && code <= 0x7A) code -= 0x20;
             const int k = code - f.first;
@@ -265,7 +276,6 @@ void draw_shape(std::vector<uint8_t>& px, const Shape& sh, const std::vector<Fon
                                     put(px_, py, t);
                                 }
                 }
-            x += adv;
         }
         break;
     }
