@@ -260,6 +260,11 @@ struct Game {
     uint8_t autopilot_hold = 0;
     uint8_t stuck_counter = 0;
     int16_t last_ball_x[3] = {}, last_ball_y[3] = {};
+    // A tilted ball at rest (see push_resting_tilted_ball): per slot the place it rests at and
+    // the frames it has stayed there; the side of the next push.
+    int16_t tilted_rest_x[BallSlotBlock::kSlots] = {}, tilted_rest_y[BallSlotBlock::kSlots] = {};
+    uint16_t tilted_rest_frames[BallSlotBlock::kSlots] = {};
+    uint8_t tilted_push_left = 0;
     uint16_t view_page_base = 0;  // draw_page as the view's flip returned it
 
     // ---- element dispatch (the ball being scanned) ----

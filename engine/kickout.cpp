@@ -27,6 +27,12 @@ void reset_kickout_timers(Game& g) {
     for (uint8_t i = 0; i < g.kickout_timer_count; ++i) g.kickout_timers[i]->reset();
 }
 
+bool hole_holds_ball(const Game& g, int slot) {
+    for (uint8_t i = 0; i < g.kickout_timer_count; ++i)
+        if (g.kickout_timers[i]->value != 0 && int(g.kickout_timers[i]->slot) == slot) return true;
+    return false;
+}
+
 void release_lost_holes(Game& g, int slot) {
     for (uint8_t i = 0; i < g.kickout_timer_count; ++i) {
         KickoutTimer& t = *g.kickout_timers[i];

@@ -14,6 +14,7 @@
 #include "engine/end_of_ball.h"
 #include "engine/flippers.h"
 #include "engine/game.h"
+#include "engine/kickout.h"
 #include "engine/sound.h"
 #include "engine/startup.h"
 #include "engine/timing.h"
@@ -400,6 +401,34 @@ void nudge_and_tilt(Game& g) {
     }
 }
 
+// A tilted ball has no flipper, bumper or hole to move it on, and one at rest exactly over
+// the highest point of a post, a bumper ring or a bank has no sideways pull either: it would
+// stay there for good and the game could not go on. So a tilted ball that has stayed within a
+// point of one place for about two seconds, held by no element and not on the plunger, gets
+// the smallest sideways push there is (its vx set to 1/128 point a step, which takes it off
+// every such top), each push to the other side of the last. An untilted ball is never pushed,
+// so play without a tilt is the same frame for frame. Run for each ball after its scan, which
+// tells whether an element held or placed it.
+constexpr uint16_t kTiltedRestFrames = 120;
+constexpr int16_t kTiltedPush = 1;  // vx, in 1/128 point per step
+
+void push_resting_tilted_ball(Game& g, int s) {
+    BallSlotBlock& b = g.BallSlot;
+    const TableDef& t = g.table;
+    const bool on_plunger = t.plunger_lane && b.x[s] >= t.lane_min_x && b.y[s] >= t.lane_min_y;
+    const bool moved = std::abs(b.x[s] - g.tilted_rest_x[s]) > 1 || std::abs(b.y[s] - g.tilted_rest_y[s]) > 1;
+    if (!g.tilted || moved || on_plunger || g.ball_override || hole_holds_ball(g, s)) {
+        g.tilted_rest_x[s] = b.x[s];
+        g.tilted_rest_y[s] = b.y[s];
+        g.tilted_rest_frames[s] = 0;
+        return;
+    }
+    if (++g.tilted_rest_frames[s] < kTiltedRestFrames) return;
+    g.tilted_rest_frames[s] = 0;
+    b.vx[s] = g.tilted_push_left ? -kTiltedPush : kTiltedPush;
+    g.tilted_push_left ^= 1;
+}
+
 void strip_toggle(Game& g) {
     if (g.key_debounce != 0) {
         --g.key_debounce;
@@ -556,6 +585,7 @@ void balls(Game& g) {
             b.vy[s] = int16_t(b.vy[s] + pull);
         }
         scan_ball(g, s);
+        push_resting_tilted_ball(g, s);
     }
 }
 

@@ -12,6 +12,7 @@ namespace {
 const std::vector<rztest::Fixture> kFixtures = {
     {"braskett-tilt-rest.txt", rztest::Shows::Drains, false},
     {"braskett-wedge.txt", rztest::Shows::NoWedge, false},
+    {"braskett-apex-tilt.txt", rztest::Shows::Drains, false},
 };
 
 TEST(BraskettPhysicsFixtures, FaultsAreGone) { rztest::expect_fixture_faults_gone("braskett", kFixtures); }

@@ -23,6 +23,8 @@ namespace rztest {
 // What a fixture's dumps must show.
 enum class Shows {
     Drains,            // the (tilted) ball has drained by the last dump: the next ball is in play
+    DrainsAfterFirst,  // the (tilted) ball in play at the first dump has drained by the last: the
+                       // ball number has moved on (a fixture whose ball is not the game's first)
     MovesOn,           // the untilted ball is not at rest: it drained, or moved between the last two dumps
     NoWedge,           // no physics step ended at the pass limit between the first and last dump
     StaysOnPlayfield,  // at every dump the ball is on the playfield level and on the map
@@ -71,6 +73,11 @@ inline std::string fault_shown(const Fixture& fx, const Script& s, const std::ve
             if (d.back().num("ball_number") < 2 && d.back().num("game_over") == 0)
                 why << "the ball has not drained: at (" << d.back().ball(0, "x") << ", " << d.back().ball(0, "y")
                     << ")";
+            break;
+        case Shows::DrainsAfterFirst:
+            if (d.back().num("ball_number") == d.front().num("ball_number") && d.back().num("game_over") == 0)
+                why << "the ball has not drained: at (" << d.back().ball(0, "x") << ", " << d.back().ball(0, "y")
+                    << "), ball " << d.back().num("ball_number") << " as at the first dump";
             break;
         case Shows::MovesOn: {
             // Without input the ball drains in the end; one still in play at the same place in
@@ -132,7 +139,9 @@ inline void expect_fixture_faults_gone(const std::string& table, const std::vect
     for (const Fixture& fx : fixtures) {
         SCOPED_TRACE(fx.file);
         const fixture_detail::Script s = fixture_detail::read_script(fx.file);
-        ASSERT_GE(s.dumps.size(), 2u) << "no fixture, or fewer than two dumps, in " << fx.file;
+        const bool two =
+            fx.shows == Shows::MovesOn || fx.shows == Shows::NoWedge || fx.shows == Shows::DrainsAfterFirst;
+        ASSERT_GE(s.dumps.size(), two ? 2u : 1u) << "no fixture, or too few dumps, in " << fx.file;
         const std::string stem = std::string(fx.file).substr(0, std::string(fx.file).find('.'));
         ScriptRun run(stem, table, "--players 1", s.text);
         ASSERT_TRUE(run.ok) << run.out;

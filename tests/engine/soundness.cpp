@@ -80,21 +80,41 @@ bool playfield_wall(const engine::Game& g, uint8_t c) {
     return c >= g.wall_colour_bottom || c >= f.always_wall_lo;
 }
 
-std::vector<Place> reachable_places(engine::Game& g) {
-    std::vector<uint8_t> wall(size_t(kMapWidth) * kMapHeight);
-    for (int y = 0; y < kMapHeight; ++y)
-        for (int x = 0; x < kMapWidth; ++x)
-            wall[size_t(y) * kMapWidth + size_t(x)] = playfield_wall(g, engine::map_colour(g, x, y));
-    const int limit = std::min<int>(g.table.physics.test_limit, kMapHeight - 14);
-    const int x_max = kMapWidth - kBoxWidth;
-    auto free = [&](int x, int y) {
+namespace {
+
+// Where the ball box fits on the playfield level: none of its 48 outline points on a wall, in
+// the map as it is in the game, within the map and above the test limit.
+class BoxRoom {
+public:
+    explicit BoxRoom(engine::Game& g)
+        : limit(std::min<int>(g.table.physics.test_limit, kMapHeight - 14)), wall_(size_t(kMapWidth) * kMapHeight) {
+        for (int y = 0; y < kMapHeight; ++y)
+            for (int x = 0; x < kMapWidth; ++x)
+                wall_[size_t(y) * kMapWidth + size_t(x)] = playfield_wall(g, engine::map_colour(g, x, y));
+    }
+    bool free(int x, int y) const {
         if (x < 1 || x > x_max || y < 1 || y >= limit) return false;
         for (size_t k = 1; k < engine::PerimeterOffsets.size(); ++k) {
             const engine::OutlinePoint p = engine::PerimeterOffsets[k];
-            if (wall[size_t(y + p.row) * kMapWidth + size_t(x + p.column)]) return false;
+            if (wall_[size_t(y + p.row) * kMapWidth + size_t(x + p.column)]) return false;
         }
         return true;
-    };
+    }
+
+    const int limit;
+    static constexpr int x_max = kMapWidth - kBoxWidth;
+
+private:
+    std::vector<uint8_t> wall_;
+};
+
+}  // namespace
+
+std::vector<Place> reachable_places(engine::Game& g) {
+    const BoxRoom room(g);
+    const int limit = room.limit;
+    const int x_max = BoxRoom::x_max;
+    auto free = [&](int x, int y) { return room.free(x, y); };
     // From the serve point (a table without a plunger lane: above its launch point), and from
     // the drain's row nearest the middle (BRASKETT serves on the ramp level: its lane is closed
     // on the playfield level).
@@ -125,6 +145,28 @@ std::vector<Place> reachable_places(engine::Game& g) {
     return places;
 }
 
+std::vector<Place> top_places(engine::Game& g, const std::vector<Place>& reachable) {
+    const BoxRoom room(g);
+    std::vector<uint8_t> is_reachable(size_t(kMapWidth) * kMapHeight);
+    for (const Place& p : reachable) is_reachable[size_t(p.y) * kMapWidth + size_t(p.x)] = 1;
+    auto rests = [&](int x, int y) {
+        return x >= 0 && x < kMapWidth && is_reachable[size_t(y) * kMapWidth + size_t(x)] && !room.free(x, y + 1);
+    };
+    auto drops = [&](int x, int y) { return room.free(x, y) && room.free(x, y + 1); };
+    std::vector<Place> tops;
+    for (int y = 1; y < room.limit; ++y) {
+        for (int x = 0; x < kMapWidth; ++x) {
+            if (!rests(x, y)) continue;
+            int end = x;
+            while (rests(end + 1, y)) ++end;
+            if (drops(x - 1, y) && drops(end + 1, y))
+                for (int t = x; t <= end; ++t) tops.push_back({int16_t(t), int16_t(y)});
+            x = end;
+        }
+    }
+    return tops;
+}
+
 DropReport drop_check(const engine::TableDef& def, const DropForm& form) {
     TableRun run(def, launcher_tail('1', kDriverAt, kBankAt));
     engine::Game& g = *run.g;
@@ -148,6 +190,13 @@ DropReport drop_check(const engine::TableDef& def, const DropForm& form) {
             for (const Place& p : reachable)
                 if (p.x % form.grid == 0 && p.y % form.grid == 0) places.push_back(p);
             rep.reachable = uint32_t(reachable.size());
+            if (form.top_grid > 0) {
+                const std::vector<Place> tops = top_places(g, reachable);
+                rep.tops = uint32_t(tops.size());
+                for (const Place& p : tops)
+                    if (p.x % form.top_grid == 0 && std::find(places.begin(), places.end(), p) == places.end())
+                        places.push_back(p);
+            }
             run.host.frame_limit = frame + places.size() * (form.frame_limit + kServeWait + 1) + 10;
         }
         // Messages are drawn dot by dot every frame they show; no rule reads them.
@@ -202,8 +251,9 @@ DropReport drop_check(const engine::TableDef& def, const DropForm& form) {
 namespace {
 
 void report_drops(const char* name, const DropForm& form, const DropReport& r, bool known) {
-    std::printf("%s: %u reachable places, %u tried (grid %d): %u drained, %u on the plunger", name, r.reachable,
-                r.tried, form.grid, r.drained, r.plunger);
+    std::printf("%s: %u reachable places, %u tried (grid %d", name, r.reachable, r.tried, form.grid);
+    if (form.top_grid > 0) std::printf("; %u places on tops, grid %d", r.tops, form.top_grid);
+    std::printf("): %u drained, %u on the plunger", r.drained, r.plunger);
     if (!form.tilted) std::printf(", %u still moving after %u frames", r.moving, form.frame_limit);
     std::printf(", %zu failed\n", r.failures.size());
     // The failures grouped by where the ball ended (within 3 points), each with the places it
@@ -235,6 +285,7 @@ void expect_tilted_drops_drain(const engine::TableDef& def, const KnownFaults& k
     DropForm form;
     form.tilted = true;
     form.grid = kReducedSample ? 16 : 8;
+    form.top_grid = kReducedSample ? 4 : 1;
     report_drops("tilted drops", form, drop_check(def, form), known.tilted_drops);
 }
 

@@ -5,7 +5,8 @@
 //
 // The places are a grid over the box positions reached from the serve point by a flood fill
 // of the ball box (its 48 outline points touch no wall of the playfield level), so regions
-// closed off by walls are left out.
+// closed off by walls are left out. The tilted check adds the places on tops on a finer grid:
+// a dead ball at rest exactly over the highest point of a post has no sideways pull at all.
 //
 // A table whose picture still has a fault marks the check in its own test (`KnownFaults`).
 #pragma once
@@ -34,6 +35,12 @@ bool playfield_wall(const engine::Game& g, uint8_t colour);
 // is in `g`, above the test limit.
 std::vector<Place> reachable_places(engine::Game& g);
 
+// The places of `reachable` where a ball rests on a top: a run of places side by side on one
+// row, each with a wall right under the ball box, from whose both ends the ball box can drop
+// a row (the highest points of posts, bumper rings and banks; a single place for a pointed
+// top). A ball at rest there, or dropped straight onto it, has no sideways pull.
+std::vector<Place> top_places(engine::Game& g, const std::vector<Place>& reachable);
+
 struct Drop {
     Place from, at;  // where the ball was put, where it ended
     uint32_t frames = 0;
@@ -42,12 +49,14 @@ struct Drop {
 
 struct DropReport {
     uint32_t reachable = 0, tried = 0, drained = 0, plunger = 0, moving = 0;
+    uint32_t tops = 0;  // places on tops (all of them, on the finer grid or not)
     std::vector<Drop> failures;
 };
 
 struct DropForm {
     bool tilted = true;
     int grid = 8;                  // places: reachable positions with x and y multiples of this
+    int top_grid = 0;              // and the places on tops with x a multiple of this (0: none)
     uint32_t frame_limit = 3000;   // a tilted ball must have drained by then
     uint32_t rest_frames = 400;    // within 2 points this long (and no hole holding it): at rest
 };
@@ -57,7 +66,8 @@ struct DropForm {
 // shooter lane, comes to rest elsewhere or reaches the frame limit.
 DropReport drop_check(const engine::TableDef& def, const DropForm& form);
 
-// The two drop checks every table makes (grid 8, 16 in the reduced sample).
+// The two drop checks every table makes (grid 8, 16 in the reduced sample); the tilted one
+// also drops a ball onto every top on a 1-point grid (4 in the reduced sample).
 void expect_tilted_drops_drain(const engine::TableDef& def, const KnownFaults& known);
 void expect_untilted_drops_move_on(const engine::TableDef& def, const KnownFaults& known);
 

@@ -13,6 +13,7 @@ const std::vector<rztest::Fixture> kFixtures = {
     {"grellin-bumper-right-tilt.txt", rztest::Shows::Drains, false},
     {"grellin-wall-bumper-tilt.txt", rztest::Shows::Drains, false},
     {"grellin-ramp-rollback-drain.txt", rztest::Shows::NoFallThrough, false},
+    {"grellin-apex-tilt.txt", rztest::Shows::Drains, false},
 };
 
 TEST(GrellinPhysicsFixtures, FaultsAreGone) { rztest::expect_fixture_faults_gone("grellin", kFixtures); }

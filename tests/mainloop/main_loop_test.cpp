@@ -7,6 +7,7 @@
 
 #include "display/video.h"
 #include "engine/dispatch.h"
+#include "engine/kickout.h"
 #include "engine/main_loop.h"
 #include "fixture.h"
 
@@ -334,6 +335,89 @@ TEST(MainLoop, TheDemoPressesTheFlipperUnderABallAndHoldsIt) {
     // The ball in the lane: the demo's plunger is held, the ball stays.
     EXPECT_EQ(g.BallSlot.active[0], 1);
     EXPECT_EQ(g.plunger_pull, 12 * 20);
+}
+
+// A pointed post of wall colour whose single highest point is (x, y), and the ball box resting
+// exactly over it (the box's bottom middle point one row above).
+constexpr int kApexX = 150, kApexY = 200, kOnApexX = kApexX - 7, kOnApexY = kApexY - 14;
+
+void paint_pointed_post(engine::Game& g) {
+    for (int r = 0; r < 12; ++r)
+        for (int x = kApexX - r; x <= kApexX + r; ++x) engine::set_map_colour(g, x, kApexY + r, 0xF0);
+}
+
+void put_on_apex(engine::Game& g) {
+    engine::BallSlotBlock& b = g.BallSlot;
+    place_ball(g, 0, kOnApexX, kOnApexY);
+    b.vx[0] = b.vy[0] = 0;
+    b.x_fraction[0] = b.y_fraction[0] = 0;
+}
+
+// Runs passes until ball 0's vx is not 0 (at most `limit`); returns the passes run.
+int passes_until_pushed(Play& p, int limit) {
+    int n = 0;
+    while (n < limit && p.g.BallSlot.vx[0] == 0) {
+        p.pass();
+        ++n;
+    }
+    return n;
+}
+
+TEST(MainLoop, ATiltedBallAtRestOnAnApexGetsASidewaysPushEachToTheOtherSide) {
+    for (bool first : {false, true}) {
+        SCOPED_TRACE(first ? "first series" : "second series");
+        Play p(series(first));
+        engine::Game& g = p.g;
+        paint_pointed_post(g);
+        put_on_apex(g);
+        g.tilted = 1;
+        // It balances there with no sideways speed, about two seconds, then gets the push.
+        EXPECT_NEAR(passes_until_pushed(p, 300), 120, 1);
+        EXPECT_EQ(g.BallSlot.vx[0], 1);
+        EXPECT_EQ(g.BallSlot.x[0], kOnApexX);
+        // The next still ball goes the other way.
+        put_on_apex(g);
+        EXPECT_NEAR(passes_until_pushed(p, 300), 120, 1);
+        EXPECT_EQ(g.BallSlot.vx[0], -1);
+        // That push takes it off the post and down to the drain: the next ball is served.
+        int n = 0;
+        while (n < 600 && g.tilted) {
+            p.pass();
+            ++n;
+        }
+        EXPECT_EQ(g.tilted, 0) << "the ball did not drain";
+        EXPECT_EQ(g.BallSlot.x[0], 284);
+    }
+}
+
+TEST(MainLoop, NoPushForAnUntiltedAHeldOrAServedBall) {
+    enum class Ball { Untilted, HeldByAHole, InTheShooterLane };
+    for (bool first : {false, true}) {
+        for (Ball c : {Ball::Untilted, Ball::HeldByAHole, Ball::InTheShooterLane}) {
+            SCOPED_TRACE(std::to_string(first) + " " + std::to_string(int(c)));
+            Play p(series(first));
+            engine::Game& g = p.g;
+            paint_pointed_post(g);
+            put_on_apex(g);
+            g.tilted = c != Ball::Untilted;
+            engine::KickoutTimer hole;
+            if (c == Ball::HeldByAHole) {
+                // A hole's colour under the ball (no element answers it here) and its timer
+                // holding ball 0.
+                engine::set_map_colour(g, kOnApexX + 7, kOnApexY + 7, 0x20);
+                engine::register_kickout_timer(g, hole);
+                hole.value = 1000;
+                hole.slot = 0;
+                hole.colour = 0x20;
+            }
+            // (At rest on the placeholder picture's lane floor, whose top row is 384.)
+            if (c == Ball::InTheShooterLane) place_ball(g, 0, g.table.serve_x, 384 - 14);
+            const int16_t x = g.BallSlot.x[0], y = g.BallSlot.y[0];
+            EXPECT_EQ(passes_until_pushed(p, 500), 500);
+            EXPECT_EQ(g.BallSlot.x[0], x);
+            EXPECT_EQ(g.BallSlot.y[0], y);
+        }
+    }
 }
 
 }  // namespace

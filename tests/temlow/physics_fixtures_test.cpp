@@ -12,6 +12,7 @@ namespace {
 const std::vector<rztest::Fixture> kFixtures = {
     {"temlow-blowout-cup-tilt.txt", rztest::Shows::Drains, false},
     {"temlow-left-lane-off-table.txt", rztest::Shows::StaysOnPlayfield, false},
+    {"temlow-apex-tilt.txt", rztest::Shows::Drains, false},
 };
 
 TEST(TemlowPhysicsFixtures, FaultsAreGone) { rztest::expect_fixture_faults_gone("temlow", kFixtures); }
