@@ -1,5 +1,8 @@
 #include "tables/shared/rule_kit.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "display/dmd.h"
 #include "display/score.h"
 #include "engine/dispatch.h"
@@ -61,14 +64,38 @@ void move_ball_slot(Game& g, int from, int to) {
     s.active[from] = 0;
 }
 
+void swap_ball_slots(Game& g, int a, int b) {
+    engine::BallSlotBlock& s = g.BallSlot;
+    std::swap(s.vx[a], s.vx[b]);
+    std::swap(s.vy[a], s.vy[b]);
+    std::swap(s.x_fraction[a], s.x_fraction[b]);
+    std::swap(s.y_fraction[a], s.y_fraction[b]);
+    std::swap(s.x[a], s.x[b]);
+    std::swap(s.y[a], s.y[b]);
+    std::swap(s.level[a], s.level[b]);
+    std::swap(s.element_cooldown[a], s.element_cooldown[b]);
+    std::swap(s.active[a], s.active[b]);
+}
+
 void keep_shooter_lane_ball_launchable(Game& g, int slots) {
     engine::BallSlotBlock& s = g.BallSlot;
-    if (s.active[0]) return;
-    for (int i = 1; i < slots && i < engine::BallSlotBlock::kSlots; ++i) {
-        if (!s.active[i] || s.level[i] != 0 || s.x[i] < g.table.lane_min_x || s.y[i] < g.table.lane_min_y) continue;
-        move_ball_slot(g, i, 0);
+    auto in_lane = [&](int i) {
+        return s.active[i] && s.level[i] == 0 && s.x[i] >= g.table.lane_min_x && s.y[i] >= g.table.lane_min_y;
+    };
+    const int n = std::min(slots, int(engine::BallSlotBlock::kSlots));
+    if (!s.active[0]) {
+        for (int i = 1; i < n; ++i)
+            if (in_lane(i)) {
+                move_ball_slot(g, i, 0);
+                return;
+            }
         return;
     }
+    if (!in_lane(0)) return;
+    int top = 0;  // the highest ball in the lane
+    for (int i = 1; i < n; ++i)
+        if (in_lane(i) && s.y[i] < s.y[top]) top = i;
+    if (top != 0) swap_ball_slots(g, 0, top);
 }
 
 void request_sound(Game& g, uint16_t sample) { g.sound_request = sample; }

@@ -141,8 +141,13 @@ void append_number(engine::Game& g, ShownMessage& shown, uint32_t value, uint16_
 // Ball slot `to` takes the ball of slot `from` (position, velocity and their fractions,
 // level, cooldown) and becomes active; `from` becomes inactive.
 void move_ball_slot(engine::Game& g, int from, int to);
-// A ball resting in the shooter lane is always in the slot the plunger launches: while slot
-// 0 is free, the first of slots 1 to `slots` - 1 in the lane (on the playfield) moves there.
+// Two ball slots trade their balls.
+void swap_ball_slots(engine::Game& g, int a, int b);
+// A ball in the shooter lane is in the slot the plunger launches: while slot 0 is free, the
+// first of slots 1 to `slots` - 1 in the lane (on the playfield) moves there; while slot 0 is
+// in the lane below another ball, the two trade slots. With two balls in the lane the plunger
+// launches the upper one, then the lower one (pushing the lower one into the upper one, the
+// launch would stop at it, and the two would stay in the lane for good).
 void keep_shooter_lane_ball_launchable(engine::Game& g, int slots);
 
 // A queued sound request, and a sample played at once at a rate.

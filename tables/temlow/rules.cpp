@@ -617,7 +617,8 @@ void TemlowRules::bumper_contact(Game& g, int slot, uint8_t) {
 void TemlowRules::frame_rules(Game& g) {
     if (g.upper_kick_window) --g.upper_kick_window;
     hole_lamps_follow_their_timers(g);
-    // A second ball that came back down the shooter lane is launched like the first.
+    // A second ball that came back down the shooter lane is launched like the first (of two
+    // balls in the lane, the upper one first).
     tables::shared::keep_shooter_lane_ball_launchable(g, engine::BallSlotBlock::kSlots);
 }
 

@@ -47,6 +47,7 @@ PlayCheckReport play_check(const engine::TableDef& def, int balls, uint64_t fram
     bool was_active[engine::BallSlotBlock::kSlots] = {};
     bool was_low[engine::BallSlotBlock::kSlots] = {}, was_off[engine::BallSlotBlock::kSlots] = {};
     uint32_t wedges_seen = 0;
+    uint64_t last_end = 0;  // the frame in which a ball last ended
     // Rides: the ramp each slot entered through its mouth (-1: none), the slots' last levels,
     // and whether each hole timer held a ball in the last frame.
     rep.ramp_entries.assign(form.ramps.size(), 0);
@@ -81,7 +82,18 @@ PlayCheckReport play_check(const engine::TableDef& def, int balls, uint64_t fram
         if (form.serve_ends_ball && g.serve_countdown == 6) ++ended;
         for (; ended > 0; --ended) {
             ++rep.balls;
+            last_end = frame;
             if (ball_ended) ball_ended(g);
+        }
+        if (frame - last_end > form.longest_ball) {
+            last_end = frame;
+            bool drained = false;
+            for (int s = 0; s < slots; ++s)
+                if (b.active[s] && (b.x[s] < form.lane_min_x || b.y[s] < 220)) {
+                    b.y[s] = 399;
+                    drained = true;
+                }
+            if (drained) ++rep.endless;
         }
         // Every slot, watched or not: a ball on the ramp level low in the table, or off the map.
         for (int s = 0; s < engine::BallSlotBlock::kSlots; ++s) {
@@ -216,7 +228,9 @@ ReachReport expect_every_element_reached(const engine::TableDef& def, const Play
     const PlayCheckReport& p = rep.play;
     std::printf("play check: %u launches, %u balls", p.launches, p.balls);
     if (outlane_hits) std::printf(" (%u drains, %u outlanes)", p.balls - rep.outlanes, rep.outlanes);
-    std::printf(", %u stuck, %llu frames\n", p.stuck, static_cast<unsigned long long>(p.frames));
+    std::printf(", %u stuck, %llu frames", p.stuck, static_cast<unsigned long long>(p.frames));
+    if (p.endless != 0) std::printf(", balls drained after %u frames with no ball ended: %u", form.longest_ball, p.endless);
+    std::printf("\n");
     int width = 0;
     for (const auto& [name, n] : rep.reached) width = std::max(width, int(name.size()));
     for (const auto& [name, n] : rep.reached) std::printf("  %-*s %u\n", width, name.c_str(), n);

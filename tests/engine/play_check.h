@@ -42,6 +42,10 @@ struct PlayCheckForm {
     uint16_t pull_base = 500;
     uint16_t pull_step = 20;
     uint32_t still_frames = 1500;  // a ball this long within 2 points is stuck
+    // The autopilot can keep a ball in play for ever (its flips are the same each time the
+    // ball comes back the same way): when no ball has ended for this many frames, the balls
+    // in play outside the shooter lane are put into the drain (counted as endless).
+    uint32_t longest_ball = 30000;
     std::function<void(engine::Game&)> each_frame;  // if given: told of every frame (to watch the play)
     // A ball of slot 1 or above at rest in the shooter lane is stuck too (only slot 0 is
     // ever launched).
@@ -62,6 +66,7 @@ struct PlayCheckForm {
 
 struct PlayCheckReport {
     uint32_t balls = 0, stuck = 0, launches = 0;
+    uint32_t endless = 0;  // times the balls in play were put into the drain (longest_ball)
     uint64_t frames = 0;
     // Times a ball came onto the ramp level in the flipper and drain rows, or left the map
     // (x beyond 305, the last column of the ball box's left edge, or above the top row);

@@ -144,4 +144,43 @@ TEST(TemlowWholeGame, PlayedThroughTheHarness) {
     EXPECT_EQ(run.out, "Player 1: " + std::to_string(end.score()) + "\n");
 }
 
+// Two balls of two-ball play resting in the shooter lane, ball 0 on the plunger and ball 1 on
+// top of it (after the jackpot, so a drain moves no ball into slot 0): the plunger launches
+// the upper one, and the lower one once the first has drained. Launching the lower one into
+// the upper one stopped at it, and the two stayed in the lane for good.
+TEST(TemlowWholeGame, TwoBallsInTheShooterLaneAreBothLaunched) {
+    Script s;
+    s.frame = 400;
+    s.at(300, "tap space");
+    s.ball(284, 336, 0, 0, 0);
+    s.ball(284, 322, 0, 0, 60, 0, 1);
+    s.dump(1);
+    // Each launch: the dump just after the release, and one 30 frames later.
+    auto launch = [&](int n) {
+        s.launch(n);
+        s.at(s.frame - 70, "dump d" + std::to_string(n + 1) + ".json");
+    };
+    launch(2);
+    s.drain();
+    s.dump(4);
+    launch(5);
+    const ScriptRun run("temlow_lane", "temlow", "--players 1 --balls 3", s.text);
+    ASSERT_TRUE(run.ok) << run.out;
+    auto in_lane = [](const Dump& d, int slot) {
+        return d.ball(slot, "active") == 1 && d.ball(slot, "x") >= 280 && d.ball(slot, "y") >= 220;
+    };
+    const Dump stacked = run.dump(1);
+    ASSERT_TRUE(in_lane(stacked, 0) && in_lane(stacked, 1));
+    EXPECT_LT(run.dump(2).ball(0, "vy"), -200);
+    const Dump first = run.dump(3);  // the upper ball is out of the lane, the lower one waits
+    EXPECT_FALSE(in_lane(first, 0));
+    EXPECT_TRUE(in_lane(first, 1));
+    const Dump waiting = run.dump(4);  // the launched ball drained: the other one is ball 0
+    EXPECT_TRUE(in_lane(waiting, 0));
+    EXPECT_EQ(waiting.ball(1, "active"), 0);
+    EXPECT_EQ(waiting.num("ball_number"), 1);
+    EXPECT_LT(run.dump(5).ball(0, "vy"), -200);
+    EXPECT_FALSE(in_lane(run.dump(6), 0));
+}
+
 }  // namespace
