@@ -13,6 +13,7 @@ const std::vector<rztest::Fixture> kFixtures = {
     {"braskett-tilt-rest.txt", rztest::Shows::Drains, false},
     {"braskett-wedge.txt", rztest::Shows::NoWedge, false},
     {"braskett-apex-tilt.txt", rztest::Shows::Drains, false},
+    {"braskett-flipper-pivot-tilt.txt", rztest::Shows::Drains, false},
 };
 
 TEST(BraskettPhysicsFixtures, FaultsAreGone) { rztest::expect_fixture_faults_gone("braskett", kFixtures); }

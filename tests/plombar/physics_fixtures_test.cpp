@@ -13,6 +13,7 @@ const std::vector<rztest::Fixture> kFixtures = {
     {"plombar-lock-hole-tilt.txt", rztest::Shows::Drains, false},
     {"plombar-post-top-rest.txt", rztest::Shows::MovesOn, false},
     {"plombar-wedge.txt", rztest::Shows::NoWedge, false},
+    {"plombar-left-pocket-tilt.txt", rztest::Shows::Drains, false},
 };
 
 TEST(PlombarPhysicsFixtures, FaultsAreGone) { rztest::expect_fixture_faults_gone("plombar", kFixtures); }
