@@ -24,10 +24,10 @@ TEST(DelvanePlayCheck, EveryElementIsReachedAndNoBallStaysStill) {
     form.lane_min_x = 280;
     form.first_pull = 690;
     form.pull_base = 400;
-    // The wire ramp: from its mouth at the right over the top to the ice breaker. Hardly a
-    // shot of the flippers' reaches its mouth (the right CPU hog hole puts its balls onto the
-    // ramp level above the mouth, and they roll back down): no floor until its reach is mended.
-    form.ramps = {{"wire ramp", {255, 265, 177, 212}, {125, 160, 25, 80}, 0}};
+    // The wire ramp: from its mouth right of the middle up to the ice breaker on the top
+    // section (the column at the right is its way down). The check measures 37 rides in 150
+    // balls (24.7 per 100).
+    form.ramps = {{"wire ramp", {180, 202, 185, 215}, {120, 161, 25, 80}, 12}};
     const auto count = [](engine::Game& g, rztest::Reached& reached) {
         const tables::delvane::DelvaneRules& r = tables::delvane::rules_of(g);
         rztest::count_elements(reached, kElements, r.element_hits);

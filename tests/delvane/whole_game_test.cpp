@@ -39,10 +39,10 @@ std::string game_script() {
     // The implant-lighting targets light both implant targets; both hit: two SUPER IMPLANTs,
     // and the extra ball.
     s.ball(117, 236, -100, 0, 15);
-    s.ball(181, 236, 100, 0, 15);
+    s.ball(223, 226, -100, 0, 15);
     s.dump(8);
     s.ball(97, 190, -100, 0, 30);
-    s.ball(200, 190, 100, 0, 15);
+    s.ball(200, 158, 100, 0, 15);
     s.dump(9);
     // P-U-N-K five times: 2X, 4X, 8X, 16X, then KERNEL PANIC.
     for (int k = 0; k < 5; ++k) {
