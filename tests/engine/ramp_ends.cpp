@@ -4,15 +4,13 @@
 
 #include <cstdio>
 
-#include "engine/kickout.h"
+#include "ball_series.h"
 #include "support.h"
 
 namespace rztest {
 
 namespace {
 
-constexpr uint64_t kFirstBall = 300;   // the game of a one-player start is under way by then
-constexpr uint32_t kServeWait = 3000;  // frames a ball waits for the serve after a drain
 constexpr int16_t kRollPush = 300;     // the sideways pushes of the balls rolled back
 // The steep shots: as fast as the physics moves a ball (5 points per step on both axes in
 // every table), from three frames below the straight shot's start and to one side; the starts
@@ -124,78 +122,51 @@ std::vector<RampBall> balls_of(const Ramp& r, const std::vector<EndOf>& ends) {
 // ramp level, drained or reached the frame limit.
 std::vector<BallRun> run_balls(const engine::TableDef& def, const std::vector<RampBall>& balls,
                                const RampEndsForm& form) {
-    TableRun run(def, launcher_tail('1', kDriverAt, kBankAt));
-    engine::Game& g = *run.g;
     std::vector<BallRun> out;
-    size_t next = 0;
-    bool following = false;
-    uint32_t frames = 0, waiting = 0;
+    uint32_t frames = 0;
     uint8_t last_level = 0;
-    run.host.frame_limit = kFirstBall + balls.size() * (form.frame_limit + kServeWait + 2) + 10;
-    run.host.each_frame = [&](plat::Machine&, uint64_t frame) {
-        if (frame < kFirstBall) return;
-        // Messages are drawn dot by dot every frame they show; no rule reads them.
-        if (g.dmd_frame != 0 && g.dmd_frame != 0xFFFF) g.dmd_frame = 0xFFFF;
-        g.balls_per_game = 0;  // 256 balls: a drained ball does not end the game
-        engine::BallSlotBlock& b = g.BallSlot;
-        if (following) {
-            BallRun& r = out.back();
-            const RampBall& p = balls[next - 1];
-            ++frames;
-            // The slot's level is the one the last scan left, and the CurrentBall that scan's
-            // ball (slot 0 is the only one in play) where the handlers saw it.
-            const uint8_t level = b.active[0] ? uint8_t(b.level[0]) : 0;
-            if (level != 0 && last_level == 0) r.entered = true;
-            if (level != 0 && p.summit && p.summit->contains(b.x[0], b.y[0])) r.summit = true;
-            if (level == 0 && last_level != 0 && b.active[0]) {
-                r.left = true;
-                r.left_x = g.CurrentBall.x;
-                r.left_y = g.CurrentBall.y;
-            }
-            // (A table that serves on the ramp level serves into its shooter lane.)
-            const bool served = def.plunger_lane && b.x[0] >= def.lane_min_x && b.y[0] >= def.lane_min_y;
-            if (level != 0 && b.y[0] >= form.no_ramp_row && !served) {
-                r.low = true;
-                r.low_x = b.x[0];
-                r.low_y = b.y[0];
-            }
-            last_level = level;
-            r.last_x = b.x[0];
-            r.last_y = b.y[0];
-            if (served && level != 0 && def.serve_level != 0) r.in_lane = true;
-            const bool drained = !b.active[0] || b.y[0] >= int16_t(def.physics.test_limit) || served;
-            if (r.left || r.low || drained || frames >= form.frame_limit) following = false;
-            if (following) return;
-        }
-        // A drained ball ends its turn: the next ball waits for the serve.
-        if ((g.serve_countdown != 0 || (!b.active[0] && g.table.plunger_lane)) && ++waiting < kServeWait) return;
-        waiting = 0;
-        if (next == balls.size()) throw plat::HostAbort{0, "done"};
-        const RampBall& p = balls[next++];
-        for (int s = 1; s < engine::BallSlotBlock::kSlots; ++s) b.active[s] = 0;
-        b.active[0] = 1;
-        b.x[0] = p.x;
-        b.y[0] = p.y;
-        b.vx[0] = p.vx;
-        b.vy[0] = p.vy;
-        b.x_fraction[0] = b.y_fraction[0] = 0;
-        b.level[0] = p.level;
-        b.element_cooldown[0] = 0;
-        g.element_cooldown = 0;
-        g.extra_gravity = 0;
+    BallSeries series;
+    series.frames_per_ball = form.frame_limit;
+    series.count = [&](engine::Game&) { return balls.size(); };
+    series.put = [&](engine::Game& g, size_t i) {
+        const RampBall& p = balls[i];
+        put_ball(g, {p.x, p.y, p.vx, p.vy, p.level});
         g.tilted = 0;
-        engine::reset_kickout_timers(g);
         out.push_back({});
         out.back().entered = p.level != 0;
         last_level = p.level;
         frames = 0;
-        following = true;
     };
-    try {
-        run.run();
-    } catch (const plat::HostAbort&) {
-    }
-    EXPECT_EQ(out.size(), balls.size()) << "the balls did not all run";
+    series.follow = [&](engine::Game& g, size_t i) {
+        const engine::BallSlotBlock& b = g.BallSlot;
+        BallRun& r = out.back();
+        const RampBall& p = balls[i];
+        ++frames;
+        // The slot's level is the one the last scan left, and the CurrentBall that scan's
+        // ball (slot 0 is the only one in play) where the handlers saw it.
+        const uint8_t level = b.active[0] ? uint8_t(b.level[0]) : 0;
+        if (level != 0 && last_level == 0) r.entered = true;
+        if (level != 0 && p.summit && p.summit->contains(b.x[0], b.y[0])) r.summit = true;
+        if (level == 0 && last_level != 0 && b.active[0]) {
+            r.left = true;
+            r.left_x = g.CurrentBall.x;
+            r.left_y = g.CurrentBall.y;
+        }
+        // (A table that serves on the ramp level serves into its shooter lane.)
+        const bool served = def.plunger_lane && b.x[0] >= def.lane_min_x && b.y[0] >= def.lane_min_y;
+        if (level != 0 && b.y[0] >= form.no_ramp_row && !served) {
+            r.low = true;
+            r.low_x = b.x[0];
+            r.low_y = b.y[0];
+        }
+        last_level = level;
+        r.last_x = b.x[0];
+        r.last_y = b.y[0];
+        if (served && level != 0 && def.serve_level != 0) r.in_lane = true;
+        const bool drained = !b.active[0] || b.y[0] >= int16_t(def.physics.test_limit) || served;
+        return !(r.left || r.low || drained || frames >= form.frame_limit);
+    };
+    run_ball_series(def, series);
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/dispatch.h"
 #include "engine/kickout.h"
 #include "engine/physics.h"
+#include "ball_series.h"
 #include "support.h"
 
 namespace rztest {
@@ -18,56 +19,10 @@ namespace {
 
 constexpr int kMapWidth = 320, kMapHeight = 400;
 constexpr int kBoxWidth = 15;
-constexpr uint64_t kFirstDrop = 300;  // the game of a one-player start is under way by then
-constexpr uint32_t kServeWait = 3000;  // frames a drop waits for the serve after a drain
-
-bool hole_holds(const engine::Game& g) {
-    for (uint8_t i = 0; i < g.kickout_timer_count; ++i)
-        if (g.kickout_timers[i]->value != 0) return true;
-    return false;
-}
 
 bool on_plunger(const engine::Game& g) {
     const engine::BallSlotBlock& b = g.BallSlot;
     return g.table.plunger_lane && b.x[0] >= g.table.lane_min_x && b.y[0] >= g.table.lane_min_y;
-}
-
-// Puts the ball of slot 0 alone at `p` on the playfield level with velocity (vx, vy), no
-// remainders, cooldowns or holes running.
-void put_ball(engine::Game& g, Place p, int16_t vx, int16_t vy) {
-    engine::BallSlotBlock& b = g.BallSlot;
-    for (int s = 1; s < engine::BallSlotBlock::kSlots; ++s) b.active[s] = 0;
-    b.active[0] = 1;
-    b.x[0] = p.x;
-    b.y[0] = p.y;
-    b.vx[0] = vx;
-    b.vy[0] = vy;
-    b.x_fraction[0] = b.y_fraction[0] = 0;
-    b.level[0] = 0;
-    b.element_cooldown[0] = 0;
-    g.element_cooldown = 0;
-    g.extra_gravity = 0;
-    engine::reset_kickout_timers(g);
-}
-
-// Whether the next ball of a series of `count` may be put now: a drained ball ends its turn,
-// so the next one waits for the serve (a while at most: with other balls in play there is
-// none). Ends the run once all have been put.
-bool next_ball_due(const engine::Game& g, uint32_t& waiting, size_t next, size_t count) {
-    if ((g.serve_countdown != 0 || (!g.BallSlot.active[0] && g.table.plunger_lane)) && ++waiting < kServeWait)
-        return false;
-    waiting = 0;
-    if (next == count) throw plat::HostAbort{0, "done"};
-    return true;
-}
-
-// Runs a series of balls to its end; expects all `count` of them to have been put.
-void run_series(TableRun& run, uint32_t put, size_t count) {
-    try {
-        run.run();
-    } catch (const plat::HostAbort&) {
-    }
-    EXPECT_EQ(put, count) << "the run ended before all its balls were put";
 }
 
 }  // namespace
@@ -168,83 +123,67 @@ std::vector<Place> top_places(engine::Game& g, const std::vector<Place>& reachab
 }
 
 DropReport drop_check(const engine::TableDef& def, const DropForm& form) {
-    TableRun run(def, launcher_tail('1', kDriverAt, kBankAt));
-    engine::Game& g = *run.g;
     DropReport rep;
     std::vector<Place> places;
-    size_t next = 0;
-    bool dropping = false;
     Drop drop;
     Place anchor;
-    uint32_t still = 0, waiting = 0;
+    uint32_t still = 0;
     const int16_t test_limit = int16_t(def.physics.test_limit);
-
-    auto finish = [&](bool failed) {
-        if (failed) rep.failures.push_back(drop);
-        dropping = false;
+    BallSeries series;
+    series.frames_per_ball = form.frame_limit;
+    series.count = [&](engine::Game& g) {
+        const std::vector<Place> reachable = reachable_places(g);
+        for (const Place& p : reachable)
+            if (p.x % form.grid == 0 && p.y % form.grid == 0) places.push_back(p);
+        rep.reachable = uint32_t(reachable.size());
+        if (form.top_grid > 0) {
+            const std::vector<Place> tops = top_places(g, reachable);
+            rep.tops = uint32_t(tops.size());
+            for (const Place& p : tops)
+                if (p.x % form.top_grid == 0 && std::find(places.begin(), places.end(), p) == places.end())
+                    places.push_back(p);
+        }
+        return places.size();
     };
-    run.host.each_frame = [&](plat::Machine&, uint64_t frame) {
-        if (frame < kFirstDrop) return;
-        if (frame == kFirstDrop) {
-            const std::vector<Place> reachable = reachable_places(g);
-            for (const Place& p : reachable)
-                if (p.x % form.grid == 0 && p.y % form.grid == 0) places.push_back(p);
-            rep.reachable = uint32_t(reachable.size());
-            if (form.top_grid > 0) {
-                const std::vector<Place> tops = top_places(g, reachable);
-                rep.tops = uint32_t(tops.size());
-                for (const Place& p : tops)
-                    if (p.x % form.top_grid == 0 && std::find(places.begin(), places.end(), p) == places.end())
-                        places.push_back(p);
-            }
-            run.host.frame_limit = frame + places.size() * (form.frame_limit + kServeWait + 1) + 10;
-        }
-        // Messages are drawn dot by dot every frame they show; no rule reads them.
-        if (g.dmd_frame != 0 && g.dmd_frame != 0xFFFF) g.dmd_frame = 0xFFFF;
-        g.balls_per_game = 0;  // 256 balls: a drained ball does not end the game
-        engine::BallSlotBlock& b = g.BallSlot;
-        if (dropping) {
-            ++drop.frames;
-            drop.at = {b.x[0], b.y[0]};
-            if (!b.active[0] || b.y[0] >= test_limit) {
-                ++rep.drained;
-                finish(false);
-            } else if (on_plunger(g)) {
-                ++rep.plunger;
-                finish(false);
-            } else {
-                if (std::abs(b.x[0] - anchor.x) > 2 || std::abs(b.y[0] - anchor.y) > 2 || hole_holds(g)) {
-                    anchor = drop.at;
-                    still = 0;
-                } else if (++still >= form.rest_frames) {
-                    finish(true);
-                }
-                if (dropping && drop.frames >= form.frame_limit) {
-                    drop.timed_out = true;
-                    if (form.tilted) {
-                        finish(true);
-                    } else {
-                        ++rep.moving;
-                        finish(false);
-                    }
-                }
-            }
-        }
-        if (dropping) {
-            if (form.tilted) g.tilted = 1;
-            return;
-        }
-        if (!next_ball_due(g, waiting, next, places.size())) return;
-        const Place p = places[next++];
+    series.put = [&](engine::Game& g, size_t i) {
+        const Place p = places[i];
         ++rep.tried;
-        put_ball(g, p, 0, 0);
+        put_ball(g, {p.x, p.y, 0, 0, 0});
         if (form.tilted) g.tilted = 1;
         drop = {p, p, 0, false};
         anchor = p;
         still = 0;
-        dropping = true;
     };
-    run_series(run, rep.tried, places.size());
+    // Whether the drop goes on; a drop that ends failed is counted a failure.
+    series.follow = [&](engine::Game& g, size_t) {
+        const engine::BallSlotBlock& b = g.BallSlot;
+        ++drop.frames;
+        drop.at = {b.x[0], b.y[0]};
+        if (!b.active[0] || b.y[0] >= test_limit) {
+            ++rep.drained;
+            return false;
+        }
+        if (on_plunger(g)) {
+            ++rep.plunger;
+            return false;
+        }
+        if (std::abs(b.x[0] - anchor.x) > 2 || std::abs(b.y[0] - anchor.y) > 2 || hole_holds(g)) {
+            anchor = drop.at;
+            still = 0;
+        } else if (++still >= form.rest_frames) {
+            rep.failures.push_back(drop);
+            return false;
+        }
+        if (drop.frames >= form.frame_limit) {
+            drop.timed_out = true;
+            if (form.tilted) rep.failures.push_back(drop);
+            else ++rep.moving;
+            return false;
+        }
+        if (form.tilted) g.tilted = 1;
+        return true;
+    };
+    run_ball_series(def, series);
     return rep;
 }
 
@@ -326,54 +265,45 @@ bool off_map(const engine::BallSlotBlock& b, int s) {
 }  // namespace
 
 LaneShotReport lane_shot_check(const engine::TableDef& def, const LaneShotForm& form) {
-    TableRun run(def, launcher_tail('1', kDriverAt, kBankAt));
-    engine::Game& g = *run.g;
     LaneShotReport rep;
     std::vector<Shot> shots;
-    size_t next = 0;
-    bool shooting = false;
-    Shot shot;
-    uint32_t frames = 0, waiting = 0;
+    uint32_t frames = 0;
     const int16_t test_limit = int16_t(def.physics.test_limit);
-    run.host.each_frame = [&](plat::Machine&, uint64_t frame) {
-        if (frame < kFirstDrop) return;
-        if (frame == kFirstDrop) {
-            for (const Place& p : lane_places(reachable_places(g), form, rep.lanes))
-                for (int16_t vy : form.speeds)
-                    for (int16_t vx : form.sideways) shots.push_back({p, vx, vy, {}});
-            run.host.frame_limit = frame + shots.size() * (form.frame_limit + kServeWait + 1) + 10;
-        }
-        if (g.dmd_frame != 0 && g.dmd_frame != 0xFFFF) g.dmd_frame = 0xFFFF;
-        g.balls_per_game = 0;
-        engine::BallSlotBlock& b = g.BallSlot;
-        if (shooting) {
-            ++frames;
-            for (int s = 0; s < engine::BallSlotBlock::kSlots && shooting; ++s)
-                if (off_map(b, s)) {
-                    shot.off = {b.x[s], b.y[s]};
-                    rep.failures.push_back(shot);
-                    shooting = false;
-                }
-            if (!shooting) {
-            } else if (!b.active[0] || b.y[0] >= test_limit) {
-                ++rep.drained;
-                shooting = false;
-            } else if (hole_holds(g)) {
-                ++rep.held;
-                shooting = false;
-            } else if (frames >= form.frame_limit) {
-                shooting = false;
-            }
-            if (shooting) return;
-        }
-        if (!next_ball_due(g, waiting, next, shots.size())) return;
-        shot = shots[next++];
-        ++rep.shots;
-        put_ball(g, shot.from, shot.vx, shot.vy);
-        frames = 0;
-        shooting = true;
+    BallSeries series;
+    series.frames_per_ball = form.frame_limit;
+    series.count = [&](engine::Game& g) {
+        for (const Place& p : lane_places(reachable_places(g), form, rep.lanes))
+            for (int16_t vy : form.speeds)
+                for (int16_t vx : form.sideways) shots.push_back({p, vx, vy, {}});
+        return shots.size();
     };
-    run_series(run, rep.shots, shots.size());
+    series.put = [&](engine::Game& g, size_t i) {
+        const Shot& shot = shots[i];
+        ++rep.shots;
+        put_ball(g, {shot.from.x, shot.from.y, shot.vx, shot.vy, 0});
+        frames = 0;
+    };
+    series.follow = [&](engine::Game& g, size_t i) {
+        const engine::BallSlotBlock& b = g.BallSlot;
+        ++frames;
+        for (int s = 0; s < engine::BallSlotBlock::kSlots; ++s)
+            if (off_map(b, s)) {
+                Shot shot = shots[i];
+                shot.off = {b.x[s], b.y[s]};
+                rep.failures.push_back(shot);
+                return false;
+            }
+        if (!b.active[0] || b.y[0] >= test_limit) {
+            ++rep.drained;
+            return false;
+        }
+        if (hole_holds(g)) {
+            ++rep.held;
+            return false;
+        }
+        return frames < form.frame_limit;
+    };
+    run_ball_series(def, series);
     return rep;
 }
 
