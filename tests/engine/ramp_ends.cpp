@@ -29,8 +29,7 @@ struct EndOf {
 // One ball through a ramp.
 struct RampBall {
     std::string what;
-    int16_t x = 0, y = 0, vx = 0, vy = 0;
-    uint8_t level = 1;
+    BallStart start;
     std::vector<EndOf> ends;           // where it may leave the ramp level
     bool any_end = false;              // `ends` are all the table's ends (or its shooter lane)
     const BoxRange* summit = nullptr;  // where it must pass on the ramp level first
@@ -61,6 +60,18 @@ const char* means_text(EndMeans m) {
     return "";
 }
 
+std::string point_text(int16_t x, int16_t y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+// A ball of ramp `r` in the check `group`, put at `start`; `how` says how it is put there.
+RampBall ramp_ball(const Ramp& r, const BallStart& start, const std::string& how, const char* group, bool known) {
+    RampBall b;
+    b.what = std::string(r.name) + ", " + how;
+    b.start = start;
+    b.group = std::string(r.name) + ": " + group;
+    b.known = known;
+    return b;
+}
+
 // The balls of one ramp. A ball shot straight up the mouth must make the ride (a dead end: reach
 // the top and come back to the mouth); the others may leave the ramp level at any end of the
 // table's ramps (`ends`), rolling back or over the top, or into a neighbour's mouth.
@@ -68,51 +79,35 @@ std::vector<RampBall> balls_of(const Ramp& r, const std::vector<EndOf>& ends) {
     std::vector<RampBall> balls;
     const EndOf far = {r.name, r.far_end.name[0] != 0 ? &r.far_end : &r.mouth};
     for (int16_t vx : {int16_t(0), int16_t(-kRollPush), kRollPush}) {
-        RampBall b;
-        b.what = std::string(r.name) + ", rolled back from (" + std::to_string(r.top_x) + ", " +
-                 std::to_string(r.top_y) + ") with vx " + std::to_string(vx);
-        b.x = r.top_x;
-        b.y = r.top_y;
-        b.vx = vx;
+        RampBall b = ramp_ball(r, {r.top_x, r.top_y, vx, 0, 1},
+                               "rolled back from " + point_text(r.top_x, r.top_y) + " with vx " + std::to_string(vx),
+                               "balls rolled back from high up", r.known.rolled_back);
         b.ends = ends;
         b.any_end = true;
-        b.group = std::string(r.name) + ": balls rolled back from high up";
-        b.known = r.known.rolled_back;
         balls.push_back(b);
     }
     if (r.shot_vx == 0 && r.shot_vy == 0) return balls;
-    RampBall shot;
-    shot.what = std::string(r.name) + ", shot up the mouth from (" + std::to_string(r.shot_x) + ", " +
-                std::to_string(r.shot_y) + ") with v (" + std::to_string(r.shot_vx) + ", " + std::to_string(r.shot_vy) +
-                ")";
-    shot.x = r.shot_x;
-    shot.y = r.shot_y;
-    shot.vx = r.shot_vx;
-    shot.vy = r.shot_vy;
-    shot.level = 0;
+    RampBall shot = ramp_ball(r, {r.shot_x, r.shot_y, r.shot_vx, r.shot_vy, 0},
+                              "shot up the mouth from " + point_text(r.shot_x, r.shot_y) + " with v " +
+                                  point_text(r.shot_vx, r.shot_vy),
+                              "the shot up the mouth", r.known.straight_shot);
     shot.ends = {far};
     if (r.summit.x_min <= r.summit.x_max) shot.summit = &r.summit;
-    shot.group = std::string(r.name) + ": the shot up the mouth";
-    shot.known = r.known.straight_shot;
     balls.push_back(shot);
     for (int side : {-1, 1})
         for (int16_t across = -kSideSpread; across <= kSideSpread; across = int16_t(across + kAcrossStep))
             for (int16_t along = 0; along < 5; along = int16_t(along + kAlongStep)) {
-                RampBall b;
-                b.x = int16_t(r.shot_x + side * (kSideReach - along) + across);
-                b.y = int16_t(r.shot_y + kSideReach - along - side * across);
-                b.vx = int16_t(-side * kSideVx);
-                b.vy = kSideVy;
-                b.level = 0;
-                b.what = std::string(r.name) + ", shot into the mouth from the " + (side < 0 ? "left" : "right") +
-                         ", (" + std::to_string(b.x) + ", " + std::to_string(b.y) + ") with v (" +
-                         std::to_string(b.vx) + ", " + std::to_string(b.vy) + ")";
+                const BallStart at = {int16_t(r.shot_x + side * (kSideReach - along) + across),
+                                      int16_t(r.shot_y + kSideReach - along - side * across),
+                                      int16_t(-side * kSideVx), kSideVy, 0};
+                RampBall b = ramp_ball(r, at,
+                                       std::string("shot into the mouth from the ") + (side < 0 ? "left" : "right") +
+                                           ", " + point_text(at.x, at.y) + " with v " + point_text(at.vx, at.vy),
+                                       "the steep shots into the mouth", r.known.side_shots);
                 b.ends = ends;
                 b.any_end = true;
                 b.must_enter = false;
                 b.side_shot = true;
-                b.group = std::string(r.name) + ": the steep shots into the mouth";
-                b.known = r.known.side_shots;
                 balls.push_back(b);
             }
     return balls;
@@ -130,11 +125,11 @@ std::vector<BallRun> run_balls(const engine::TableDef& def, const std::vector<Ra
     series.count = [&](engine::Game&) { return balls.size(); };
     series.put = [&](engine::Game& g, size_t i) {
         const RampBall& p = balls[i];
-        put_ball(g, {p.x, p.y, p.vx, p.vy, p.level});
+        put_ball(g, p.start);
         g.tilted = 0;
         out.push_back({});
-        out.back().entered = p.level != 0;
-        last_level = p.level;
+        out.back().entered = p.start.level != 0;
+        last_level = p.start.level;
         frames = 0;
     };
     series.follow = [&](engine::Game& g, size_t i) {
