@@ -22,8 +22,9 @@ TEST(BraskettPlayCheck, EveryElementIsReachedAndNoBallStaysStill) {
     form.first_pull = 700;
     form.pull_base = 400;
     // The sky ramp: up from its mouth, round the top and down to the return over the left
-    // inlane. The flippers' shots seldom make it (about 1 ball in 75).
-    form.ramps = {{"sky ramp", {71, 84, 150, 192}, {26, 39, 270, 320}, 0.6}};
+    // inlane; the funnel under the mouth takes the left flipper's shots that come up left of
+    // the wedge (30 rides per 100 balls here, about 40 over other pull sequences).
+    form.ramps = {{"sky ramp", {71, 84, 150, 192}, {26, 39, 270, 320}, 15}};
     const auto count = [](engine::Game& g, rztest::Reached& reached) {
         const BraskettRules& r = tables::braskett::rules_of(g);
         rztest::count_parts(reached, kVisitNames, r.visits);

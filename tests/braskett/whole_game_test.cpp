@@ -48,7 +48,7 @@ std::string game_script() {
     put(s, 32, 150, 0, 200, 40, 1);
     put(s, 205, 188, 300, 0, 20);
     s.dump(4);
-    for (int x : {95, 117, 170, 192}) put(s, x, 245, 0, -300, 20);
+    for (int x : {116, 129, 170, 192}) put(s, x, 245, 0, -300, 20);
     s.dump(5);
     put(s, 88, 133, 300, 0, 20);  // the lit green bullseye: BLUE
     s.dump(6);
