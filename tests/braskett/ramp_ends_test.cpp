@@ -18,7 +18,7 @@ const std::vector<rztest::Ramp> kRamps = {
      .far_end = {"return over the left inlane", {22, 40, 280, 330}, EndMeans::Stops},
      .summit = {},
      .top_x = 78, .top_y = 135,
-     .shot_x = 106, .shot_y = 240, .shot_vy = -800,
+     .shot_x = 92, .shot_y = 240, .shot_vy = -800,
      .known = {}},
 };
 
