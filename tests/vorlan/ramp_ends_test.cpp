@@ -13,15 +13,14 @@ namespace {
 using rztest::EndMeans;
 
 const std::vector<rztest::Ramp> kRamps = {
-    // Its leave band lies across row 200 (rows 210-212, met at y 197-212): a ball rolling
-    // back slowly leaves at y 197-199 and runs on, a faster one is stopped.
+    // Its leave band (rows 213-215) is met at y 200-215, below row 200 at any speed.
     {.name = "hyperspace ramp",
-     .mouth = {"mouth", {54, 72, 182, 214}, EndMeans::Stops},
+     .mouth = {"mouth", {54, 72, 182, 216}, EndMeans::Stops},
      .far_end = {"rail's end over the left inlane", {50, 76, 270, 300}, EndMeans::Stops},
      .summit = {},
      .top_x = 63, .top_y = 175,
      .shot_x = 63, .shot_y = 215, .shot_vy = -800,
-     .known = {.rolled_back = true, .side_shots = true}},
+     .known = {}},
     // One of its steep shots crosses to the flyby and comes back out of the flyby's mouth.
     {.name = "asteroid/comet ramp",
      .mouth = {"mouth", {236, 254, 160, 192}, EndMeans::RunsOn},
