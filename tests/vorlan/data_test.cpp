@@ -119,16 +119,15 @@ TEST(VorlanData, ElementsWhereTheRulesTellThemApart) {
             }
         }
     EXPECT_TRUE(pop[0] && pop[1] && pop[2]);
-    // The hyperspace's mouth, over the left inlane, stops every ball rolling back out of it: a
-    // ball box meets its leave band only below row 200. The other two mouths lie high on the
-    // table, where a ball leaving the ramp level runs on: their leave bands start above row
-    // 213 (the flyby's still reaches below row 200: a fast ball is stopped there, marked in the
-    // ramp-end check). The ends of the returns (the rail past the gate, the wires of the
-    // asteroid/comet ramp and the station) stop the ball over an inlane, as the y >= 200 rule
-    // wants.
+    // The hyperspace's mouth, over the left inlane, and the station's mouth, left of the centre,
+    // stop every ball rolling back out of them: a ball box meets their leave bands only below
+    // row 200. The asteroid/comet mouth lies high on the table, where a ball leaving the ramp
+    // level runs on: its leave band is met only above row 200. The ends of the returns (the
+    // rail past the gate, the wires of the asteroid/comet ramp and the station) stop the ball
+    // over an inlane, as the y >= 200 rule wants.
     for (uint8_t c : {uint8_t(0xCA), uint8_t(0xCB)})
         for (const auto& [x, y] : points_of(c)) {
-            if (y < 250 && x < 100) {
+            if (y < 250 && x < 150) {
                 EXPECT_GE(y - 13, 200) << std::hex << int(c) << " " << std::dec << x << "," << y;
             } else if (y < 250) {
                 EXPECT_LT(y - 13, 200) << std::hex << int(c) << " " << std::dec << x << "," << y;
