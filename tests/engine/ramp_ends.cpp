@@ -12,6 +12,7 @@ namespace rztest {
 namespace {
 
 constexpr int16_t kRollPush = 300;     // the sideways pushes of the balls rolled back
+constexpr uint32_t kFramesOff = 30;    // frames a ball that left the ramp level is followed on
 // The steep shots: as fast as the physics moves a ball (5 points per step on both axes in
 // every table), from three frames below the straight shot's start and to one side; the starts
 // moved across the line by up to 8 points either way and along it by 0-4 points (the phase of
@@ -49,6 +50,8 @@ struct BallRun {
     bool low = false;                // it was on the ramp level in the flipper rows
     int16_t low_x = 0, low_y = 0;
     int16_t last_x = 0, last_y = 0;
+    uint32_t frames_off = 0;         // frames followed after it left
+    bool back_on = false;            // it came back onto the ramp level soon after it left
 };
 
 const char* means_text(EndMeans m) {
@@ -142,7 +145,8 @@ std::vector<BallRun> run_balls(const engine::TableDef& def, const std::vector<Ra
         const uint8_t level = b.active[0] ? uint8_t(b.level[0]) : 0;
         if (level != 0 && last_level == 0) r.entered = true;
         if (level != 0 && p.summit && p.summit->contains(b.x[0], b.y[0])) r.summit = true;
-        if (level == 0 && last_level != 0 && b.active[0]) {
+        if (r.left && level != 0) r.back_on = true;
+        if (!r.left && level == 0 && last_level != 0 && b.active[0]) {
             r.left = true;
             r.left_x = g.CurrentBall.x;
             r.left_y = g.CurrentBall.y;
@@ -159,7 +163,10 @@ std::vector<BallRun> run_balls(const engine::TableDef& def, const std::vector<Ra
         r.last_y = b.y[0];
         if (served && level != 0 && def.serve_level != 0) r.in_lane = true;
         const bool drained = !b.active[0] || b.y[0] >= int16_t(def.physics.test_limit) || served;
-        return !(r.left || r.low || drained || frames >= form.frame_limit);
+        // A ball that left is followed a little longer: one the rules stopped at an end must not
+        // go back onto the ramp level by itself (an entry band it still touches).
+        if (r.left && ++r.frames_off > kFramesOff) return false;
+        return !(r.back_on || r.low || drained || frames >= form.frame_limit);
     };
     run_ball_series(def, series);
     return out;
@@ -188,6 +195,13 @@ std::string fault_of(const RampBall& p, const BallRun& r, const RampEndsForm& fo
     }
     for (const auto& [ramp, e] : p.ends) {
         if (!e->at.contains(r.left_x, r.left_y)) continue;
+        if (r.back_on && form.rule.stops(r.left_y)) {
+            std::snprintf(t, sizeof t,
+                          "left it at the %s's %s at (%d, %d), where the rules stop the ball, and went back onto "
+                          "it by itself",
+                          ramp, e->name, r.left_x, r.left_y);
+            return t;
+        }
         if (e->means == EndMeans::Hole || form.rule.stops(r.left_y) == (e->means == EndMeans::Stops)) return "";
         std::snprintf(t, sizeof t, "left it at the %s's %s at (%d, %d), where the rules %s the ball (%s), but it %s",
                       ramp, e->name, r.left_x, r.left_y, form.rule.stops(r.left_y) ? "stop" : "do not stop",

@@ -9,7 +9,8 @@
 //     moves a ball (from a spread of starts), must leave the ramp level at an end of one of the
 //     table's ramps (back out of the mouth, over the top, or into a neighbour), or roll into the
 //     shooter lane of a table that serves its balls on the ramp level;
-// and no ball may be on the ramp level in the flipper rows.
+// and no ball may be on the ramp level in the flipper rows, nor go back onto it by itself right
+// after the rules stopped it at an end.
 //
 // A check a ramp still fails is marked in the table's test (`RampEndFaults`): it prints what
 // it finds and does not fail; once the fault is gone the mark makes the test fail.
