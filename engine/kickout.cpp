@@ -33,6 +33,12 @@ bool hole_holds_ball(const Game& g, int slot) {
     return false;
 }
 
+bool a_hole_holds_a_ball(const Game& g) {
+    for (uint8_t i = 0; i < g.kickout_timer_count; ++i)
+        if (g.kickout_timers[i]->value != 0) return true;
+    return false;
+}
+
 void release_lost_holes(Game& g, int slot) {
     for (uint8_t i = 0; i < g.kickout_timer_count; ++i) {
         KickoutTimer& t = *g.kickout_timers[i];

@@ -45,8 +45,9 @@ enum class HoleStep : uint8_t { Held, Award, Eject, Moved };
 void register_kickout_timer(Game& g, KickoutTimer& t);
 // Empties every hole (a new ball is served).
 void reset_kickout_timers(Game& g);
-// True when a hole holds the ball of `slot`.
+// True when a hole holds the ball of `slot`; when a hole holds any ball.
 bool hole_holds_ball(const Game& g, int slot);
+bool a_hole_holds_a_ball(const Game& g);
 // After the scan of the ball in `slot`: a hole that held this ball, did not hold it in this
 // scan and no longer lies under its box has lost it; so has a hole whose ball is inactive.
 void release_lost_holes(Game& g, int slot);

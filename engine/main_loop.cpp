@@ -414,8 +414,7 @@ constexpr int16_t kTiltedPush = 1;  // vx, in 1/128 point per step
 
 void push_resting_tilted_ball(Game& g, int s) {
     BallSlotBlock& b = g.BallSlot;
-    const TableDef& t = g.table;
-    const bool on_plunger = t.plunger_lane && b.x[s] >= t.lane_min_x && b.y[s] >= t.lane_min_y;
+    const bool on_plunger = g.table.on_plunger(b.x[s], b.y[s]);
     const bool moved = std::abs(b.x[s] - g.tilted_rest_x[s]) > 1 || std::abs(b.y[s] - g.tilted_rest_y[s]) > 1;
     if (!g.tilted || moved || on_plunger || g.ball_override || hole_holds_ball(g, s)) {
         g.tilted_rest_x[s] = b.x[s];

@@ -324,6 +324,8 @@ struct TableDef {
     uint8_t serve_level = 0;               // first series: the level the serve sets
     int16_t lane_min_x = 280;              // the shooter lane: ball 0 at x and y at least these
     int16_t lane_min_y = 220;
+    // A ball box at (x, y) lies in the shooter lane, on the plunger.
+    constexpr bool on_plunger(int x, int y) const { return plunger_lane && x >= lane_min_x && y >= lane_min_y; }
     int16_t nudge_lane_x = 280;            // no nudge while ball 0 is at x >= this and y > 100
     uint8_t nudge_time = 10;               // nudge_timer of a nudge
     uint16_t nudge_view_rise = 10;         // rows the view moves up at a nudge (and the top row)

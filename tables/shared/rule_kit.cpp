@@ -80,7 +80,7 @@ void swap_ball_slots(Game& g, int a, int b) {
 void keep_shooter_lane_ball_launchable(Game& g, int slots) {
     engine::BallSlotBlock& s = g.BallSlot;
     auto in_lane = [&](int i) {
-        return s.active[i] && s.level[i] == 0 && s.x[i] >= g.table.lane_min_x && s.y[i] >= g.table.lane_min_y;
+        return s.active[i] && s.level[i] == 0 && g.table.on_plunger(s.x[i], s.y[i]);
     };
     const int n = std::min(slots, int(engine::BallSlotBlock::kSlots));
     if (!s.active[0]) {

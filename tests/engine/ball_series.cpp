@@ -30,12 +30,6 @@ void put_ball(engine::Game& g, const BallStart& s) {
     engine::reset_kickout_timers(g);
 }
 
-bool hole_holds(const engine::Game& g) {
-    for (uint8_t i = 0; i < g.kickout_timer_count; ++i)
-        if (g.kickout_timers[i]->value != 0) return true;
-    return false;
-}
-
 void run_ball_series(const engine::TableDef& def, const BallSeries& series) {
     TableRun run(def, launcher_tail('1', kDriverAt, kBankAt));
     engine::Game& g = *run.g;

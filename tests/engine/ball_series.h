@@ -23,9 +23,6 @@ struct BallStart {
 // Puts the ball of slot 0 alone at `s`, no remainders, cooldowns or holes running.
 void put_ball(engine::Game& g, const BallStart& s);
 
-// A hole's timer runs: a hole holds a ball.
-bool hole_holds(const engine::Game& g);
-
 struct BallSeries {
     // At the first ball's frame (the game under way, its map as the balls meet it): how many
     // balls the series has.

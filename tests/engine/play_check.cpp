@@ -98,7 +98,7 @@ PlayCheckReport play_check(const engine::TableDef& def, int balls, uint64_t fram
         // Every slot, watched or not: a ball on the ramp level low in the table, or off the map.
         for (int s = 0; s < engine::BallSlotBlock::kSlots; ++s) {
             // (BRASKETT serves on the ramp level, into its shooter lane.)
-            const bool served = def.plunger_lane && b.x[s] >= def.lane_min_x && b.y[s] >= def.lane_min_y;
+            const bool served = def.on_plunger(b.x[s], b.y[s]);
             const bool low = b.active[s] && b.level[s] != 0 && b.y[s] >= form.no_ramp_row && !served;
             const bool off = b.active[s] && (b.x[s] < 0 || b.x[s] > kLastBoxColumn || b.y[s] < 0);
             const std::array<int64_t, 3> here = {b.x[s], b.y[s], int64_t(frame)};

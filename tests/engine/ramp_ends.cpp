@@ -152,7 +152,7 @@ std::vector<BallRun> run_balls(const engine::TableDef& def, const std::vector<Ra
             r.left_y = g.CurrentBall.y;
         }
         // (A table that serves on the ramp level serves into its shooter lane.)
-        const bool served = def.plunger_lane && b.x[0] >= def.lane_min_x && b.y[0] >= def.lane_min_y;
+        const bool served = def.on_plunger(b.x[0], b.y[0]);
         if (level != 0 && b.y[0] >= form.no_ramp_row && !served) {
             r.low = true;
             r.low_x = b.x[0];

@@ -20,11 +20,6 @@ namespace {
 constexpr int kMapWidth = 320, kMapHeight = 400;
 constexpr int kBoxWidth = 15;
 
-bool on_plunger(const engine::Game& g) {
-    const engine::BallSlotBlock& b = g.BallSlot;
-    return g.table.plunger_lane && b.x[0] >= g.table.lane_min_x && b.y[0] >= g.table.lane_min_y;
-}
-
 }  // namespace
 
 bool playfield_wall(const engine::Game& g, uint8_t c) {
@@ -163,11 +158,11 @@ DropReport drop_check(const engine::TableDef& def, const DropForm& form) {
             ++rep.drained;
             return false;
         }
-        if (on_plunger(g)) {
+        if (g.table.on_plunger(b.x[0], b.y[0])) {
             ++rep.plunger;
             return false;
         }
-        if (std::abs(b.x[0] - anchor.x) > 2 || std::abs(b.y[0] - anchor.y) > 2 || hole_holds(g)) {
+        if (std::abs(b.x[0] - anchor.x) > 2 || std::abs(b.y[0] - anchor.y) > 2 || engine::a_hole_holds_a_ball(g)) {
             anchor = drop.at;
             still = 0;
         } else if (++still >= form.rest_frames) {
@@ -297,7 +292,7 @@ LaneShotReport lane_shot_check(const engine::TableDef& def, const LaneShotForm& 
             ++rep.drained;
             return false;
         }
-        if (hole_holds(g)) {
+        if (engine::a_hole_holds_a_ball(g)) {
             ++rep.held;
             return false;
         }

@@ -173,12 +173,6 @@ std::vector<Place> element_places(engine::Game& g) {
 constexpr int kFramesOnPlace = 2, kFramesInHole = 12;
 constexpr size_t kRounds = 2;
 
-bool a_hole_holds_a_ball(const engine::Game& g) {
-    for (const engine::KickoutTimer* t : g.kickout_timers)
-        if (t && t->value != 0) return true;
-    return false;
-}
-
 // Runs `def` from pair `next` on: each value held while the ball visits every place, until
 // the pairs are done or a value ends the game's run; returns the index of the first pair not
 // yet done.
@@ -226,7 +220,7 @@ size_t tour_run(const engine::TableDef& def, bool driver, const std::vector<std:
         if (held) {
             engine::VarRegistry::write(*held, pairs[next - 1].value);  // held, whatever the rules did
             ++on_place;
-            const bool stay = on_place < kFramesOnPlace || (a_hole_holds_a_ball(g) && on_place < kFramesInHole);
+            const bool stay = on_place < kFramesOnPlace || (engine::a_hole_holds_a_ball(g) && on_place < kFramesInHole);
             if (stay) return;
             if (++place < kRounds * places.size()) {
                 put_ball();
